@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace sneak::test {
+
+// A World on a manual clock: each Step advances game and real time by exactly the given delta, so a minute
+// of game time runs in milliseconds and every run is the same.
+class TestWorld {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  explicit TestWorld(uint64_t seed = 1234);
+
+  engine::World& world() { return *world_; }
+  engine::World* operator->() { return world_.get(); }
+  engine::ManualClock& clock() { return *clock_; }
+  engine::LogCapture& log() { return log_; }
+
+  void Step(float dt = kFrame) { world_->Step(dt); }
+  void StepFrames(int frames, float dt = kFrame);
+  // Steps whole frames until at least `seconds` of unscaled time have passed.
+  void RunFor(double seconds, float dt = kFrame);
+
+  // Registers a scene built by `builder` under `name` and appends it to the build list.
+  void AddScene(const std::string& name, engine::SceneBuilder builder);
+  // Loads a scene and steps one frame so that it is active.
+  void LoadNow(const std::string& name);
+
+ private:
+  engine::LogCapture log_;
+  engine::ManualClock* clock_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace sneak::test
