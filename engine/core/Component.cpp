@@ -79,12 +79,11 @@ void Component::Invoke(std::string name, float delaySeconds, std::function<void(
   InvokeRepeating(std::move(name), delaySeconds, 0, std::move(call));
 }
 
-void Component::InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds,
-                                std::function<void()> call) {
+void Component::InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds, std::function<void()> call) {
   RoutineScheduler& scheduler = world().routines();
   std::erase_if(invokes_, [&](const NamedInvoke& i) { return !scheduler.IsRunning(i.routine); });
-  const RoutineId id =
-      scheduler.Start(InvokeRoutine(delaySeconds, repeatSeconds, std::move(call)), *this, /*survivesDeactivation=*/true);
+  const RoutineId id = scheduler.Start(InvokeRoutine(delaySeconds, repeatSeconds, std::move(call)), *this,
+                                       /*survivesDeactivation=*/true);
   invokes_.push_back({std::move(name), id});
 }
 

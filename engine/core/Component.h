@@ -19,9 +19,9 @@ struct Collision;
 class Collider2D;
 
 // Names a component class. Put it first in the class body: `SNEAK_COMPONENT(FatherHandler)`.
-#define SNEAK_COMPONENT(Class)                                      \
- public:                                                            \
-  static constexpr std::string_view kTypeName = #Class;             \
+#define SNEAK_COMPONENT(Class)                          \
+ public:                                                \
+  static constexpr std::string_view kTypeName = #Class; \
   std::string_view TypeName() const override { return kTypeName; }
 
 // A behaviour attached to a scene object. The engine calls its hooks in this order:

@@ -58,12 +58,12 @@ std::shared_ptr<Mesh> Box(Vec3 size, int divisions) {
   auto m = std::make_shared<Mesh>();
   const Vec3 h = size * 0.5f;
   const Vec3 x{size.x, 0, 0}, y{0, size.y, 0}, z{0, 0, size.z};
-  AddGrid(*m, {-h.x, -h.y, h.z}, x, y, divisions);    // +Z (cross(x, y) = +z)
-  AddGrid(*m, {h.x, -h.y, -h.z}, -x, y, divisions);   // -Z
-  AddGrid(*m, {h.x, -h.y, h.z}, -z, y, divisions);    // +X (cross(-z, y) = +x)
-  AddGrid(*m, {-h.x, -h.y, -h.z}, z, y, divisions);   // -X
-  AddGrid(*m, {-h.x, h.y, -h.z}, z, x, divisions);    // +Y (cross(z, x) = +y)
-  AddGrid(*m, {-h.x, -h.y, -h.z}, x, z, divisions);   // -Y
+  AddGrid(*m, {-h.x, -h.y, h.z}, x, y, divisions);   // +Z (cross(x, y) = +z)
+  AddGrid(*m, {h.x, -h.y, -h.z}, -x, y, divisions);  // -Z
+  AddGrid(*m, {h.x, -h.y, h.z}, -z, y, divisions);   // +X (cross(-z, y) = +x)
+  AddGrid(*m, {-h.x, -h.y, -h.z}, z, y, divisions);  // -X
+  AddGrid(*m, {-h.x, h.y, -h.z}, z, x, divisions);   // +Y (cross(z, x) = +y)
+  AddGrid(*m, {-h.x, -h.y, -h.z}, x, z, divisions);  // -Y
   return m;
 }
 
@@ -111,8 +111,7 @@ std::shared_ptr<Mesh> Primitive(PrimitiveType type) {
       profile.insert(profile.end(), top.begin(), top.end());
       return Lathe(profile, 24);
     }
-    case PrimitiveType::Cylinder:
-      return Lathe({{0, -1}, {0.5f, -1}, {0.5f, -1}, {0.5f, 1}, {0.5f, 1}, {0, 1}}, 24);
+    case PrimitiveType::Cylinder: return Lathe({{0, -1}, {0.5f, -1}, {0.5f, -1}, {0.5f, 1}, {0.5f, 1}, {0, 1}}, 24);
     case PrimitiveType::Plane: return SubdividedPlane({10, 10}, 1);
   }
   return Box({1, 1, 1}, 1);

@@ -13,8 +13,8 @@ namespace engine {
 // mesh colliders, the navmesh bake and effects that paint vertices (the car's dirt).
 struct Mesh {
   std::vector<Vec3> vertices;
-  std::vector<Vec3> normals;  // one per vertex, or empty
-  std::vector<Color> colors;  // one per vertex, or empty (then the renderer uses the filter's colour)
+  std::vector<Vec3> normals;      // one per vertex, or empty
+  std::vector<Color> colors;      // one per vertex, or empty (then the renderer uses the filter's colour)
   std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
 
   size_t triangleCount() const { return indices.size() / 3; }

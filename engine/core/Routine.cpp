@@ -84,7 +84,7 @@ bool RoutineScheduler::StartChild(Routine::Handle child, uint32_t parentSlot) {
   const uint32_t generation = slots_[slot].generation;
   Resume(slot);
   if (slots_[parentSlot].stopRequested) return true;  // stay suspended; the parent is freed when it returns
-  if (!Valid(slot, generation)) return false;          // the child already ended: carry on at once
+  if (!Valid(slot, generation)) return false;         // the child already ended: carry on at once
   slots_[slot].parent = parentSlot;
   slots_[slot].parentGeneration = slots_[parentSlot].generation;
   return true;

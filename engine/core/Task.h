@@ -39,6 +39,14 @@ struct TaskState<void> : TaskStateBase {};
 
 TaskScheduler& CurrentTaskScheduler();
 
+// True for complete types derived from Object. A lambda coroutine sees its own closure type while it is
+// still incomplete, so that case simply does not name an owner.
+template <class T>
+concept OwningObject = requires {
+  sizeof(T);
+}
+&&std::derived_from<T, Object>;
+
 struct TaskPromiseBase {
   TaskScheduler* scheduler = nullptr;
   uint32_t slot = 0;
@@ -48,10 +56,10 @@ struct TaskPromiseBase {
   TaskPromiseBase() = default;
   // A member coroutine of a scene object or component is owned by that object.
   template <class Self, class... Args>
-    requires std::derived_from<std::remove_cvref_t<Self>, Object>
+  requires OwningObject<std::remove_cvref_t<Self>>
   explicit TaskPromiseBase(Self& self, Args&...) : owner(static_cast<const Object&>(self).Id()), ownerGiven(true) {}
   template <class Self, class... Args>
-    requires std::derived_from<std::remove_cvref_t<Self>, Object>
+  requires OwningObject<std::remove_cvref_t<Self>>
   explicit TaskPromiseBase(Self* self, Args&...) : owner(self->Id()), ownerGiven(true) {}
 };
 

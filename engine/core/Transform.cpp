@@ -11,8 +11,8 @@ void Transform::MarkDirty() {
 }
 
 void Transform::Recompute() const {
-  const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1), localScale_);
+  const Mat4 local =
+      glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
   if (const SceneObject* p = owner_->parent_) {
     world_ = p->transform_.localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(p->transform_.rotation() * localRotation_);

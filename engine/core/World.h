@@ -24,11 +24,11 @@ class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
   virtual int order() const { return 0; }
-  virtual void BeginFrame() {}            // before any component hook: input
-  virtual void FixedStep(float) {}        // after each fixed step's FixedUpdate: physics and contacts
-  virtual void PreLateUpdate() {}         // after Update and the routines: animators
-  virtual void PostLateUpdate() {}        // after LateUpdate: tweens, audio
-  virtual void EndFrame() {}              // after destruction and scene loads: the preference store commits
+  virtual void BeginFrame() {}      // before any component hook: input
+  virtual void FixedStep(float) {}  // after each fixed step's FixedUpdate: physics and contacts
+  virtual void PreLateUpdate() {}   // after Update and the routines: animators
+  virtual void PostLateUpdate() {}  // after LateUpdate: tweens, audio
+  virtual void EndFrame() {}        // after destruction and scene loads: the preference store commits
   virtual void OnSceneUnloading(Scene&) {}
   virtual void OnApplicationPause(bool) {}
   virtual void OnQuit() {}
