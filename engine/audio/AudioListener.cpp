@@ -1,0 +1,12 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+bool AudioListener::pause() { return World::Current().GetSystem<AudioSystem>().paused(); }
+void AudioListener::SetPause(bool paused) { World::Current().GetSystem<AudioSystem>().SetPaused(paused); }
+float AudioListener::volume() { return World::Current().GetSystem<AudioSystem>().volume(); }
+void AudioListener::SetVolume(float volume) { World::Current().GetSystem<AudioSystem>().SetVolume(volume); }
+
+}  // namespace engine

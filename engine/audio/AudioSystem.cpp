@@ -1,0 +1,99 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::string& SoundsDirectoryStorage() {
+  static std::string directory = "content/sounds";
+  return directory;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<SilentAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::SetSoundsDirectory(std::string directory) { SoundsDirectoryStorage() = std::move(directory); }
+const std::string& AudioSystem::soundsDirectory() { return SoundsDirectoryStorage(); }
+
+bool AudioSystem::UseDeviceBackend() {
+  auto device = OpenSdlAudioBackend();
+  if (!device) return false;
+  SetBackend(std::move(device));
+  return true;
+}
+
+void AudioSystem::UseSilentBackend() { SetBackend(std::make_unique<SilentAudioBackend>()); }
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+  backend_->SetSuspended(applicationPaused_);
+  Log::Info("Audio: {} backend", backend_->name());
+}
+
+std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
+  std::string key(name);
+  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  std::string error;
+  auto clip = AudioClip::LoadWav(soundsDirectory() + "/" + key + ".wav", error);
+  if (!clip) Log::Error("Audio: sound \"{}\" not loaded: {}", key, error);
+  clips_[key] = clip;  // a failure is remembered too, so it is reported once
+  return clip;
+}
+
+void AudioSystem::AddClip(std::shared_ptr<AudioClip> clip) {
+  if (clip) clips_[clip->name()] = std::move(clip);
+}
+
+std::shared_ptr<AudioMixer> AudioSystem::LoadMixer(std::string_view name) {
+  std::string key(name);
+  if (auto it = mixers_.find(key); it != mixers_.end()) return it->second;
+  const std::string path = soundsDirectory() + "/" + key + ".mixer.json";
+  std::shared_ptr<AudioMixer> mixer;
+  if (std::filesystem::exists(path)) {
+    std::string error;
+    mixer = AudioMixer::Load(path, error);
+    if (!mixer) Log::Error("Audio: mixer not loaded: {}", error);
+  }
+  if (!mixer) mixer = AudioMixer::CreateDefault(key);
+  mixers_[key] = mixer;
+  return mixer;
+}
+
+void AudioSystem::Register(AudioSource& source) {
+  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void AudioSystem::Unregister(AudioSource& source) { std::erase(sources_, &source); }
+
+void AudioSystem::PostLateUpdate() { Advance(world_.time().unscaledDeltaTime()); }
+
+void AudioSystem::OnApplicationPause(bool paused) {
+  applicationPaused_ = paused;
+  backend_->SetSuspended(paused);
+}
+
+void AudioSystem::Advance(double seconds) {
+  if (applicationPaused_ || !(seconds > 0)) return;
+  owedFrames_ += seconds * AudioClip::kSampleRate;
+  const size_t frames = static_cast<size_t>(owedFrames_ + 1e-7);  // 1/60 s frames add up to whole seconds
+  owedFrames_ = std::max(0.0, owedFrames_ - static_cast<double>(frames));
+  if (frames == 0) return;
+  const bool listen = backend_->wantsSamples();
+  if (listen) mix_.assign(frames * AudioClip::kChannels, 0.0f);
+  float* out = listen ? mix_.data() : nullptr;
+  // A source may stop or be removed by nothing but itself here, so the list is stable while rendering.
+  for (AudioSource* s : sources_) s->Render(out, frames, s->EffectiveGain() * volume_, listenerPaused_);
+  if (!listen) return;
+  for (float& v : mix_) v = std::clamp(v, -1.0f, 1.0f);
+  backend_->Submit(mix_.data(), frames);
+}
+
+}  // namespace engine
