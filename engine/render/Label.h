@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Text floating in the world at its object's position, turned to face the camera (the parents' status
+// labels above their heads). `size` is the height of a line in world units, so a label shrinks with distance
+// like any other object.
+class Label final : public Component {
+  SNEAK_COMPONENT(Label)
+ public:
+  Color color = Color::White();
+  float size = 0.3f;
+  // Turned to face the camera; otherwise it lies in the object's XY plane, readable from its -Z side.
+  bool billboard = true;
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string_view text) { text_ = text; }
+
+  // Whether a player could read it now: active, enabled and not empty.
+  bool IsShown() const { return isActiveAndEnabled() && !text_.empty(); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace engine
