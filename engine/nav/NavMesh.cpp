@@ -1,0 +1,258 @@
+#include "engine/nav/NavMesh.h"
+
+#include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Mesh.h"
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kQueryNodes = 4096;
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+
+// Owns the intermediate Recast structures of one bake, freeing them however the bake ends.
+struct RecastScratch {
+  rcHeightfield* solid = rcAllocHeightfield();
+  rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+  rcContourSet* contours = rcAllocContourSet();
+  rcPolyMesh* polys = rcAllocPolyMesh();
+  rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+  ~RecastScratch() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(compact);
+    rcFreeContourSet(contours);
+    rcFreePolyMesh(polys);
+    rcFreePolyMeshDetail(detail);
+  }
+};
+
+rcConfig MakeConfig(const NavMeshBakeSettings& s, const NavGeometry& g) {
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs - 1e-4f));
+  cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+  cfg.maxSimplificationError = s.maxSimplificationError;
+  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (cfg.cs * cfg.cs));
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+  rcCalcBounds(&g.vertices[0].x, static_cast<int>(g.vertices.size()), cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  return cfg;
+}
+
+// Runs Recast from triangles to the detail mesh. False when a stage fails or nothing is walkable.
+bool BuildPolygons(rcContext& ctx, const rcConfig& cfg, const NavGeometry& g, RecastScratch& r) {
+  const float* verts = &g.vertices[0].x;
+  const int nv = static_cast<int>(g.vertices.size());
+  const int* tris = reinterpret_cast<const int*>(g.indices.data());
+  const int nt = static_cast<int>(g.triangleCount());
+  if (!rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+  std::vector<unsigned char> areas(nt, 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris, nt, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *r.solid, cfg.walkableClimb)) return false;
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.compact)) return false;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact)) return false;
+  if (!rcBuildDistanceField(&ctx, *r.compact)) return false;
+  if (!rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  if (!rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours)) return false;
+  if (!rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polys)) return false;
+  if (r.polys->npolys == 0) return false;
+  return rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.detail);
+}
+
+std::vector<uint8_t> CreateTile(const rcConfig& cfg, const NavMeshBakeSettings& s, RecastScratch& r) {
+  rcPolyMesh& pm = *r.polys;
+  for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  dtNavMeshCreateParams p{};
+  p.verts = pm.verts;
+  p.vertCount = pm.nverts;
+  p.polys = pm.polys;
+  p.polyAreas = pm.areas;
+  p.polyFlags = pm.flags;
+  p.polyCount = pm.npolys;
+  p.nvp = pm.nvp;
+  p.detailMeshes = r.detail->meshes;
+  p.detailVerts = r.detail->verts;
+  p.detailVertsCount = r.detail->nverts;
+  p.detailTris = r.detail->tris;
+  p.detailTriCount = r.detail->ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentMaxClimb;
+  rcVcopy(p.bmin, pm.bmin);
+  rcVcopy(p.bmax, pm.bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* out = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&p, &out, &size)) return {};
+  std::vector<uint8_t> data(out, out + size);
+  dtFree(out);
+  return data;
+}
+
+bool SettingsAreSane(const NavMeshBakeSettings& s) {
+  return s.cellSize > 0.001f && s.cellHeight > 0.001f && s.agentHeight > 0 && s.agentRadius >= 0 &&
+         s.agentMaxClimb >= 0;
+}
+
+}  // namespace
+
+void HashBytes(uint64_t& hash, const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ULL;
+  }
+}
+
+void NavMeshBakeSettings::HashInto(uint64_t& hash) const {
+  const float fields[] = {
+      agentRadius,          agentHeight,         agentMaxClimb,   agentMaxSlope, cellSize,
+      cellHeight,           minRegionArea,       mergeRegionArea, maxEdgeLength, maxSimplificationError,
+      detailSampleDistance, detailSampleMaxError};
+  HashBytes(hash, fields, sizeof(fields));
+}
+
+void NavGeometry::Add(const Mesh& mesh, const Mat4& localToWorld) {
+  const auto base = static_cast<uint32_t>(vertices.size());
+  for (const Vec3& v : mesh.vertices) vertices.push_back(Vec3(localToWorld * Vec4(v, 1)));
+  // A mirroring transform turns the triangles inside out; swap two corners to keep the floor facing up.
+  const bool mirrored = glm::determinant(Mat4(localToWorld)) < 0;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
+    if (mirrored) std::swap(b, c);
+    indices.insert(indices.end(), {base + a, base + b, base + c});
+  }
+}
+
+void NavGeometry::HashInto(uint64_t& hash) const {
+  const uint64_t counts[] = {vertices.size(), indices.size()};
+  HashBytes(hash, counts, sizeof(counts));
+  if (!vertices.empty()) HashBytes(hash, vertices.data(), vertices.size() * sizeof(Vec3));
+  if (!indices.empty()) HashBytes(hash, indices.data(), indices.size() * sizeof(uint32_t));
+}
+
+NavMesh::~NavMesh() {
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const NavMeshBakeSettings& settings) {
+  if (geometry.empty() || !SettingsAreSane(settings)) return nullptr;
+  rcContext ctx(false);
+  const rcConfig cfg = MakeConfig(settings, geometry);
+  RecastScratch scratch;
+  if (!BuildPolygons(ctx, cfg, geometry, scratch)) {
+    Log::Warn("NavMesh: nothing walkable in {} triangles", geometry.triangleCount());
+    return nullptr;
+  }
+  std::vector<uint8_t> data = CreateTile(cfg, settings, scratch);
+  if (data.empty()) return nullptr;
+  std::unique_ptr<NavMesh> nav(new NavMesh());
+  if (!nav->Init(std::move(data))) return nullptr;
+  return nav;
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromData(std::span<const uint8_t> data) {
+  if (data.size() < sizeof(dtMeshHeader)) return nullptr;
+  dtMeshHeader header;
+  std::memcpy(&header, data.data(), sizeof(header));
+  if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) return nullptr;
+  std::unique_ptr<NavMesh> nav(new NavMesh());
+  if (!nav->Init(std::vector<uint8_t>(data.begin(), data.end()))) return nullptr;
+  return nav;
+}
+
+bool NavMesh::Init(std::vector<uint8_t> data) {
+  data_ = std::move(data);
+  // Detour keeps and frees its own copy of the tile.
+  auto* tile = static_cast<unsigned char*>(dtAlloc(data_.size(), DT_ALLOC_PERM));
+  if (!tile) return false;
+  std::memcpy(tile, data_.data(), data_.size());
+  mesh_ = dtAllocNavMesh();
+  if (!mesh_ || dtStatusFailed(mesh_->init(tile, static_cast<int>(data_.size()), DT_TILE_FREE_DATA))) {
+    dtFree(tile);  // Detour takes the tile only when it adds it
+    return false;
+  }
+  query_ = dtAllocNavMeshQuery();
+  if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes))) return false;
+  filter_ = std::make_unique<dtQueryFilter>();
+  filter_->setIncludeFlags(kWalkFlag);
+  filter_->setExcludeFlags(0);
+  return true;
+}
+
+int NavMesh::polygonCount() const {
+  const dtNavMesh* m = mesh_;
+  int count = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = m->getTile(i);
+    if (tile && tile->header) count += tile->header->polyCount;
+  }
+  return count;
+}
+
+std::optional<Vec3> NavMesh::SamplePosition(Vec3 position, float maxDistance) const {
+  const float extents[3] = {maxDistance, maxDistance, maxDistance};
+  dtPolyRef ref = 0;
+  Vec3 nearest;
+  if (dtStatusFailed(query_->findNearestPoly(&position.x, extents, filter_.get(), &ref, &nearest.x)) || !ref) {
+    return std::nullopt;
+  }
+  if (glm::length(nearest - position) > maxDistance) return std::nullopt;
+  return nearest;
+}
+
+std::vector<Vec3> NavMesh::CalculatePath(Vec3 from, Vec3 to, bool* complete) const {
+  if (complete) *complete = false;
+  const float near[3] = {1, 2, 1};
+  const float far[3] = {8, 8, 8};
+  dtPolyRef startRef = 0, endRef = 0;
+  Vec3 start, end;
+  query_->findNearestPoly(&from.x, near, filter_.get(), &startRef, &start.x);
+  if (!startRef) return {};
+  query_->findNearestPoly(&to.x, near, filter_.get(), &endRef, &end.x);
+  if (!endRef) query_->findNearestPoly(&to.x, far, filter_.get(), &endRef, &end.x);
+  if (!endRef) return {start};
+  dtPolyRef path[kMaxPathPolys];
+  int count = 0;
+  query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), path, &count, kMaxPathPolys);
+  if (count == 0) return {start};
+  if (path[count - 1] != endRef) {
+    query_->closestPointOnPoly(path[count - 1], &end.x, &end.x, nullptr);
+  } else if (complete) {
+    *complete = glm::length(end - to) < 0.5f;
+  }
+  float corners[kMaxCorners * 3];
+  int ncorners = 0;
+  query_->findStraightPath(&start.x, &end.x, path, count, corners, nullptr, nullptr, &ncorners, kMaxCorners);
+  std::vector<Vec3> out;
+  out.reserve(ncorners);
+  for (int i = 0; i < ncorners; ++i) out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+struct Mesh;
+
+// How the walkable area is carved out of the level geometry. The defaults suit the house: a grown-up is about
+// 2 m tall and 0.6 m wide, steps up to 0.4 m are climbed, ramps up to 45 degrees are walked.
+struct NavMeshBakeSettings {
+  float agentRadius = 0.3f;    // walls are kept this far away from the centre of every agent
+  float agentHeight = 2.0f;    // the clearance needed under tables and door frames
+  float agentMaxClimb = 0.4f;  // the highest step an agent walks up
+  float agentMaxSlope = 45;    // degrees
+  float cellSize = 0.1f;       // horizontal voxel size; a third of the radius keeps door gaps honest
+  float cellHeight = 0.1f;     // vertical voxel size
+  float minRegionArea = 1.0f;  // square metres; smaller islands (the tops of cupboards) are dropped
+  float mergeRegionArea = 4.0f;
+  float maxEdgeLength = 12.0f;
+  float maxSimplificationError = 1.3f;  // in cells
+  float detailSampleDistance = 6.0f;    // in cells
+  float detailSampleMaxError = 1.0f;    // in cells
+
+  // The bytes that identify these settings in the cache key.
+  void HashInto(uint64_t& hash) const;
+};
+
+// Level triangles in world space, gathered from the static meshes of a scene.
+struct NavGeometry {
+  std::vector<Vec3> vertices;
+  std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from the walkable side
+
+  void Add(const Mesh& mesh, const Mat4& localToWorld);
+  bool empty() const { return indices.empty(); }
+  size_t triangleCount() const { return indices.size() / 3; }
+  void HashInto(uint64_t& hash) const;
+};
+
+// 64-bit FNV-1a, the cache key of a bake.
+void HashBytes(uint64_t& hash, const void* data, size_t size);
+inline constexpr uint64_t kHashSeed = 1469598103934665603ULL;
+
+// A baked walkable area with its query object. One tile covers the whole level, which is plenty for a house.
+class NavMesh {
+ public:
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // Rasterises the geometry and builds the polygons. Null when nothing walkable came out (an empty scene).
+  static std::unique_ptr<NavMesh> Bake(const NavGeometry& geometry, const NavMeshBakeSettings& settings);
+  // Rebuilds a navmesh from the bytes of data() (the disk cache). Null when the bytes are not a navmesh.
+  static std::unique_ptr<NavMesh> FromData(std::span<const uint8_t> data);
+
+  // The serialised tile, for the cache.
+  const std::vector<uint8_t>& data() const { return data_; }
+  int polygonCount() const;
+
+  // The nearest point on the walkable area within `maxDistance` (horizontally and vertically) of `position`.
+  std::optional<Vec3> SamplePosition(Vec3 position, float maxDistance) const;
+  // The corner points of the shortest path from `from` to `to`, both ends included. When `to` cannot be
+  // reached the path ends at the reachable point nearest to it, and `complete` (if given) reads false.
+  // Empty when `from` is off the walkable area.
+  std::vector<Vec3> CalculatePath(Vec3 from, Vec3 to, bool* complete = nullptr) const;
+
+  dtNavMesh* detourMesh() const { return mesh_; }
+  dtNavMeshQuery* query() const { return query_; }
+  const dtQueryFilter& filter() const { return *filter_; }
+
+ private:
+  NavMesh() = default;
+  bool Init(std::vector<uint8_t> data);
+
+  std::vector<uint8_t> data_;
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  std::unique_ptr<dtQueryFilter> filter_;
+};
+
+}  // namespace engine

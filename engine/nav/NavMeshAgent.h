@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class NavMesh;
+class NavMeshSystem;
+
+// Walks its object over the navmesh: it plans a path to its destination, steers along the path's corners
+// with its speed, acceleration and angular speed, keeps the object on the walkable surface and turns it to
+// face where it goes. Agents do not avoid each other.
+//
+// What the path state reads, and when:
+//   before any destination:   hasPath false, pathPending false, remainingDistance 0
+//   after SetDestination:     the path is planned at once when the agent stands on the navmesh, so hasPath
+//                             is true and remainingDistance is the length of the path. pathPending is true
+//                             only while the agent waits to be placed (the navmesh is not baked yet); the
+//                             path is planned as soon as it is.
+//   while walking:            remainingDistance is the length of the rest of the path
+//   on arrival (the rest is within stoppingDistance, or the end is reached): the path ends: hasPath false,
+//                             remainingDistance 0. The destination keeps its value.
+//   after ResetPath or being switched off: as before any destination.
+// An unreachable destination is replaced by the reachable point nearest to it (destination() reads it).
+//
+// Switching the agent off drops its path and stops it; switching it on places it on the nearest point of the
+// navmesh (within 2 m sideways, 4 m up or down). Moving the object by hand re-places the agent there and,
+// when it had a path, plans again from the new spot.
+class NavMeshAgent : public Component {
+  SNEAK_COMPONENT(NavMeshAgent)
+
+ public:
+  NavMeshAgent();
+  ~NavMeshAgent() override;
+
+  float speed = 3.5f;          // top speed, m/s
+  float angularSpeed = 120;    // degrees per second
+  float acceleration = 8;      // m/s^2, both speeding up and braking
+  float stoppingDistance = 0;  // the agent arrives this close to its destination
+  bool autoBraking = true;     // slow down before the end of the path instead of stopping dead
+  float baseOffset = 0;        // height of the object's origin above the walkable surface
+  bool updatePosition = true;  // move the object; off: only the agent's own position moves
+  bool updateRotation = true;  // turn the object towards where it goes
+  // Holds the agent where it is (it brakes with `acceleration`) while keeping its path.
+  bool isStopped = false;
+
+  // Plans a path to `target`. False (and a log line) when the agent is switched off or stands too far from
+  // the navmesh, or nothing walkable lies near the target.
+  bool SetDestination(Vec3 target);
+  void ResetPath();
+  // Places the agent at the navmesh point nearest to `position`, dropping its path. False when there is none.
+  bool Warp(Vec3 position);
+
+  bool pathPending() const { return pending_; }
+  bool hasPath() const { return hasPath_; }
+  float remainingDistance() const { return hasPath_ ? remaining_ : 0; }
+  Vec3 destination() const { return destination_; }
+  Vec3 velocity() const { return velocity_; }
+  // The agent's position on the walkable surface (the object sits baseOffset above it).
+  Vec3 nextPosition() const { return position_; }
+  bool isOnNavMesh() const { return onNavMesh_; }
+  // The corner the agent is currently heading for.
+  Vec3 steeringTarget() const { return corners_.empty() ? position_ : corners_.front(); }
+  // The corners still ahead, nearest first, ending at the destination (up to 32 of them).
+  const std::vector<Vec3>& corners() const { return corners_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class NavMeshSystem;
+  struct Detour;
+
+  void Step(NavMesh* mesh, float dt);
+  void OnNavMeshReplaced();
+  bool TryPlace(NavMesh* mesh, Vec3 surfacePoint);
+  bool EnsurePlaced(NavMesh* mesh);
+  Vec3 ObjectSurfacePoint() const;
+  Vec3 PlacementPoint() const;
+  bool Plan(NavMesh* mesh, Vec3 target);
+  bool FollowMovingTarget(Vec3 target);
+  void UpdateCorners();
+  Vec3 DesiredVelocity() const;
+  void Move(Vec3 delta);
+  void Turn(float dt);
+  void WriteTransform();
+  void Arrive();
+  void DropPath();
+  NavMesh* CurrentMesh();
+
+  std::unique_ptr<Detour> detour_;
+  NavMeshSystem* system_ = nullptr;
+  bool onNavMesh_ = false;
+  bool pending_ = false;
+  bool hasPath_ = false;
+  bool warnedOffMesh_ = false;
+  float remaining_ = 0;
+  bool headingForEnd_ = false;  // the first corner is the destination itself
+  float sinceFullPlan_ = 0;
+  float currentSpeed_ = 0;
+  Vec3 destination_{0};
+  Vec3 velocity_{0};
+  Vec3 position_{0};
+  Vec3 written_{0};  // where the agent last put its object, to notice moves by hand
+  std::vector<Vec3> corners_;
+};
+
+}  // namespace engine
