@@ -1,0 +1,185 @@
+#include "engine/fx/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/fx/ParticleColliders.h"
+
+namespace engine {
+
+namespace {
+constexpr float kGravity = 9.81f;
+// A bounced particle is lifted this far off the surface so that its next step does not hit it again at once.
+constexpr float kSkin = 1e-3f;
+}  // namespace
+
+void ParticleSystem::Awake() {
+  random_.Seed(useAutoRandomSeed ? world().random().NextU64() : randomSeed);
+  seeded_ = true;
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() { Simulate(Time::Get().deltaTime()); }
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  if (!seeded_) Awake();
+  playing_ = true;
+  emitting_ = true;
+  time_ = 0;
+  rateCarry_ = 0;
+  burstsFired_.assign(bursts.size(), 0);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  emitting_ = false;
+  if (clear) Clear();
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  Vec3 localPos{0, 0, 0};
+  Vec3 localDir = math::kForward;
+  if (shape.enabled) {
+    // One point of the unit disc gives both where the particle starts and how far out it leans: particles
+    // from the rim leave at the cone's full angle, those from the centre straight ahead.
+    const Vec2 d = random_.insideUnitCircle();
+    const float r = glm::length(d);
+    localPos = Vec3(d * shape.radius, 0);
+    const float tilt = glm::radians(shape.angle) * r;
+    const Vec2 outward = r > 1e-6f ? d / r : Vec2(0, 0);
+    localDir = Vec3(outward * std::sin(tilt), std::cos(tilt));
+  }
+  const Transform& t = transform();
+  Particle p;
+  p.position = t.TransformPoint(localPos);
+  p.velocity = t.TransformDirection(localDir) * startSpeed;
+  p.lifetime = startLifetime;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Emission(float dt) {
+  if (!emitting_) return;
+  const float cycle = std::max(duration, 0.05f);  // a zero-length cycle would loop forever
+  float remaining = dt;
+  do {
+    const float step = std::min(remaining, std::max(cycle - time_, 0.0f));
+    time_ += step;
+    remaining -= step;
+    rateCarry_ += static_cast<double>(rateOverTime) * step;
+    const int n = static_cast<int>(rateCarry_ + 1e-4);  // frame times summed in float fall a hair short
+    rateCarry_ = std::max(0.0, rateCarry_ - n);
+    Emit(n);
+    FireBursts();
+    if (time_ < cycle) return;
+    if (!looping) {
+      emitting_ = false;
+      return;
+    }
+    time_ = 0;
+    std::fill(burstsFired_.begin(), burstsFired_.end(), 0);
+  } while (remaining > 0);
+}
+
+// Each burst fires its cycles once per cycle of the system, as soon as the cycle's time reaches them.
+void ParticleSystem::FireBursts() {
+  burstsFired_.resize(bursts.size(), 0);
+  for (size_t i = 0; i < bursts.size(); ++i) {
+    const Burst& b = bursts[i];
+    while (burstsFired_[i] < b.cycles && b.time + static_cast<float>(burstsFired_[i]) * b.repeatInterval <= time_) {
+      Emit(b.count);
+      ++burstsFired_[i];
+    }
+  }
+}
+
+void ParticleSystem::Fly(float dt) {
+  ParticleColliders* colliders = nullptr;
+  if (collision.enabled) colliders = &world().GetSystem<ParticleCollisionSystem>().colliders();
+  const Vec3 gravity{0, -kGravity * gravityModifier, 0};
+  SceneObject* self = &gameObject();
+  size_t alive = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
+    p.velocity += gravity * dt;
+    const Vec3 to = p.position + p.velocity * dt;
+    ParticleHit hit;
+    if (colliders && colliders->Cast(p.position, to, collision.collidesWith, self, hit)) {
+      hits_.push_back({hit.object, {hit.point, hit.normal, p.velocity, Ref<SceneObject>(hit.object)}});
+      if (collision.lifetimeLoss >= 1) continue;
+      p.age += collision.lifetimeLoss * p.lifetime;
+      if (p.age >= p.lifetime) continue;
+      const Vec3 along = glm::dot(p.velocity, hit.normal) * hit.normal;
+      p.velocity = (p.velocity - along) - along * collision.bounce;
+      p.position = hit.point + hit.normal * kSkin;
+    } else {
+      p.position = to;
+    }
+    particles_[alive++] = p;
+  }
+  particles_.resize(alive);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  hits_.clear();
+  if (dt < 0) dt = 0;
+  if (playing_) Emission(dt);
+  if (dt > 0 && !particles_.empty()) Fly(dt);
+  // A finished non-looping cycle counts as playing until its last particle is gone.
+  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+  if (collision.sendCollisionMessages && !hits_.empty()) Deliver();
+}
+
+void ParticleSystem::Deliver() {
+  // One message per object hit this frame, in the order they were first hit.
+  std::vector<Ref<SceneObject>> objects;
+  for (const Hit& h : hits_) {
+    Ref<SceneObject> r(h.object);
+    if (std::find(objects.begin(), objects.end(), r) == objects.end()) objects.push_back(r);
+  }
+  Ref<SceneObject> self(&gameObject());
+  auto tell = [](SceneObject& listener, SceneObject& about) {
+    std::vector<Ref<Component>> components;
+    for (const auto& c : listener.components()) components.emplace_back(c.get());
+    for (const Ref<Component>& c : components) {
+      if (c && !c->IsDestroying()) c->OnParticleCollision(about);
+    }
+  };
+  for (const Ref<SceneObject>& other : objects) {
+    if (self && other) tell(*self, *other);
+    if (self && other) tell(*other, *self);
+  }
+}
+
+int ParticleSystem::GetCollisionEvents(const SceneObject& other, std::vector<ParticleCollisionEvent>& out) const {
+  out.clear();
+  for (const Hit& h : hits_) {
+    if (h.event.colliderObject.Get() == &other) out.push_back(h.event);
+  }
+  return static_cast<int>(out.size());
+}
+
+int ParticleSystem::GetCollisionEvents(const SceneObject& other, std::span<ParticleCollisionEvent> out) const {
+  size_t n = 0;
+  for (const Hit& h : hits_) {
+    if (n == out.size()) break;
+    if (h.event.colliderObject.Get() == &other) out[n++] = h.event;
+  }
+  return static_cast<int>(n);
+}
+
+}  // namespace engine
