@@ -1,9 +1,11 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 namespace engine {
 
@@ -169,6 +171,15 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& path, std::strin
   if (auto dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
   auto mixer = FromJson(name, text.str(), error);
   if (!mixer) error = path + ": " + error;
+  return mixer;
+}
+
+std::shared_ptr<AudioMixer> AudioMixer::Shared(const std::string& path, std::string& error) {
+  static std::unordered_map<std::string, std::weak_ptr<AudioMixer>> cache;
+  const std::string key = std::filesystem::weakly_canonical(path).string();
+  if (auto live = cache[key].lock()) return live;
+  auto mixer = Load(path, error);
+  if (mixer) cache[key] = mixer;
   return mixer;
 }
 

@@ -45,6 +45,9 @@ class AudioMixer {
   // Builds a mixer from its JSON text; null and `error` when the text is not a valid mixer.
   static std::shared_ptr<AudioMixer> FromJson(std::string name, std::string_view json, std::string& error);
   static std::shared_ptr<AudioMixer> Load(const std::string& path, std::string& error);
+  // The one mixer of a file while anything holds it: scenes naming a mixer and sources naming its groups all
+  // reach the same object. Once nothing holds it, the next call reads the file afresh.
+  static std::shared_ptr<AudioMixer> Shared(const std::string& path, std::string& error);
 
   const std::string& name() const { return name_; }
 

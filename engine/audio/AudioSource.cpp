@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/Reflect.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -103,5 +104,20 @@ void AudioSource::OnDisable() {
   Stop();
   world().GetSystem<AudioSystem>().Unregister(*this);
 }
+
+SNEAK_REFLECT(AudioSource, [](auto& r) {
+  r.Field("clip", &AudioSource::clip);
+  r.Field("volume", &AudioSource::volume);
+  r.Field("pitch", &AudioSource::pitch);
+  r.Field("loop", &AudioSource::loop);
+  r.Field("playOnAwake", &AudioSource::playOnAwake);
+  r.Field("mute", &AudioSource::mute);
+  r.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+  r.Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
+  r.Method("Play", &AudioSource::Play);
+  r.Method("Stop", &AudioSource::Stop);
+  r.Method("Pause", &AudioSource::Pause);
+  r.Method("UnPause", &AudioSource::UnPause);
+});
 
 }  // namespace engine

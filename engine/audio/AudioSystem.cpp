@@ -59,7 +59,7 @@ std::shared_ptr<AudioMixer> AudioSystem::LoadMixer(std::string_view name) {
   std::shared_ptr<AudioMixer> mixer;
   if (std::filesystem::exists(path)) {
     std::string error;
-    mixer = AudioMixer::Load(path, error);
+    mixer = AudioMixer::Shared(path, error);
     if (!mixer) Log::Error("Audio: mixer not loaded: {}", error);
   }
   if (!mixer) mixer = AudioMixer::CreateDefault(key);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -49,5 +50,12 @@ void Footsteps::PlayStep() {
   ++stepsPlayed_;
   Source()->PlayOneShot(clips[pick], volume);
 }
+
+SNEAK_REFLECT(Footsteps, [](auto& r) {
+  r.Field("volume", &Footsteps::volume);
+  r.Field("stepDistance", &Footsteps::stepDistance);
+  r.Field("clips", &Footsteps::clips);
+  r.Method("Step", &Footsteps::Step);
+});
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/fx/Highlight.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 
@@ -41,5 +42,13 @@ bool Highlight::IsOn(const SceneObject& object) {
   }
   return false;
 }
+
+SNEAK_REFLECT(Highlight, [](auto& r) {
+  r.Field("color", &Highlight::color);
+  r.Field("intensity", &Highlight::intensity);
+  r.Field("startOn", &Highlight::startOn);
+  r.Method("On", &Highlight::On);
+  r.Method("Off", &Highlight::Off);
+});
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleColliders.h"
@@ -181,5 +182,49 @@ int ParticleSystem::GetCollisionEvents(const SceneObject& other, std::span<Parti
   }
   return static_cast<int>(n);
 }
+
+namespace {
+const content::AutoRegister kParticleRecords{[] {
+  auto& registry = content::TypeRegistry::Global();
+  registry.Register<ParticleSystem::Burst>("ParticleSystemBurst", [](auto& r) {
+    r.Field("time", &ParticleSystem::Burst::time);
+    r.Field("count", &ParticleSystem::Burst::count);
+    r.Field("cycles", &ParticleSystem::Burst::cycles);
+    r.Field("repeatInterval", &ParticleSystem::Burst::repeatInterval);
+  });
+  registry.Register<ParticleSystem::Shape>("ParticleSystemShape", [](auto& r) {
+    r.Field("enabled", &ParticleSystem::Shape::enabled);
+    r.Field("angle", &ParticleSystem::Shape::angle);
+    r.Field("radius", &ParticleSystem::Shape::radius);
+  });
+  registry.Register<ParticleSystem::CollisionModule>("ParticleSystemCollision", [](auto& r) {
+    r.Field("enabled", &ParticleSystem::CollisionModule::enabled);
+    r.Mask("collidesWith", &ParticleSystem::CollisionModule::collidesWith);
+    r.Field("bounce", &ParticleSystem::CollisionModule::bounce);
+    r.Field("lifetimeLoss", &ParticleSystem::CollisionModule::lifetimeLoss);
+    r.Field("sendCollisionMessages", &ParticleSystem::CollisionModule::sendCollisionMessages);
+  });
+}};
+}  // namespace
+
+SNEAK_REFLECT(ParticleSystem, [](auto& r) {
+  r.Field("looping", &ParticleSystem::looping);
+  r.Field("duration", &ParticleSystem::duration);
+  r.Field("playOnAwake", &ParticleSystem::playOnAwake);
+  r.Field("startLifetime", &ParticleSystem::startLifetime);
+  r.Field("startSpeed", &ParticleSystem::startSpeed);
+  r.Field("gravityModifier", &ParticleSystem::gravityModifier);
+  r.Field("maxParticles", &ParticleSystem::maxParticles);
+  r.Field("rateOverTime", &ParticleSystem::rateOverTime);
+  r.Field("bursts", &ParticleSystem::bursts);
+  r.Field("shape", &ParticleSystem::shape);
+  r.Field("collision", &ParticleSystem::collision);
+  r.Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed);
+  r.Field("randomSeed", &ParticleSystem::randomSeed);
+  r.Method("Play", &ParticleSystem::Play);
+  r.Method("Stop", &ParticleSystem::Stop);
+  r.Method("Clear", &ParticleSystem::Clear);
+  r.Method("Emit", &ParticleSystem::Emit);
+});
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -31,5 +32,16 @@ float Trail::WidthAt(size_t index) const {
   const float age = static_cast<float>(now - points_[index].born);
   return math::Lerp(startWidth, endWidth, age / time);
 }
+
+SNEAK_REFLECT(Trail, [](auto& r) {
+  r.Field("time", &Trail::time);
+  r.Field("emitting", &Trail::emitting);
+  r.Field("minVertexDistance", &Trail::minVertexDistance);
+  r.Field("startWidth", &Trail::startWidth);
+  r.Field("endWidth", &Trail::endWidth);
+  r.Field("startColor", &Trail::startColor);
+  r.Field("endColor", &Trail::endColor);
+  r.Method("Clear", &Trail::Clear);
+});
 
 }  // namespace engine

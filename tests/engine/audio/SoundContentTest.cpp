@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/content/Reflect.h"
 
 namespace {
 
@@ -38,6 +39,38 @@ TEST(SoundContent, TheGameMixerExposesMusicAndSound) {
   float db = 1;
   EXPECT_TRUE(mixer->GetFloat("Music", db));
   EXPECT_TRUE(mixer->GetFloat("Sound", db));
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes name sounds, mixers and mixer groups; a group named in a scene must be the group of the very mixer
+// the scene's volume sliders drive, or moving a slider would change nothing a player hears.
+TEST(SoundContent, ScenesReachClipsMixersAndTheMixersOwnGroups) {
+  auto& registry = engine::content::TypeRegistry::Global();
+  const auto* clips = registry.FindAssetLoader(typeid(engine::AudioClip));
+  const auto* mixers = registry.FindAssetLoader(typeid(engine::AudioMixer));
+  const auto* groups = registry.FindAssetLoader(typeid(engine::AudioMixerGroup));
+  ASSERT_TRUE(clips && mixers && groups);
+  std::string error;
+  auto bell = std::static_pointer_cast<engine::AudioClip>(clips->load(SNEAK_CONTENT_DIR "/sounds/Doorbell.wav", error));
+  ASSERT_TRUE(bell) << error;
+  auto mixer = std::static_pointer_cast<engine::AudioMixer>(
+      mixers->load(SNEAK_CONTENT_DIR "/sounds/GameMixer.mixer.json", error));
+  ASSERT_TRUE(mixer) << error;
+  auto music = std::static_pointer_cast<engine::AudioMixerGroup>(
+      groups->load(SNEAK_CONTENT_DIR "/sounds/GameMixer/Music.group", error));
+  EXPECT_EQ(music, mixer->FindGroup("Music"));
+  EXPECT_FALSE(groups->load(SNEAK_CONTENT_DIR "/sounds/GameMixer/Voices.group", error));
+  EXPECT_NE(error.find("Voices"), std::string::npos);
+
+  const auto* source = registry.Find("AudioSource");
+  ASSERT_TRUE(source);
+  for (const char* field : {"clip", "volume", "loop", "playOnAwake", "outputAudioMixerGroup"}) {
+    EXPECT_TRUE(source->FindField(field)) << field;
+  }
+  EXPECT_TRUE(registry.Find("Footsteps"));
 }
 
 }  // namespace

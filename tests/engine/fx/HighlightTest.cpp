@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/Reflect.h"
 #include "engine/core/Mesh.h"
 #include "engine/fx/Highlight.h"
 #include "support/TestWorld.h"
@@ -59,6 +60,18 @@ TEST(Highlight, StartOnLightsAtOnceAndTheObjectGoingInactiveTurnsItOff) {
   door.SetActive(false);
   EXPECT_FALSE(h.isOn());
   EXPECT_EQ(f.color, Color::White());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FxReflection, EffectsCanBeSetUpFromScenes) {
+  auto& registry = engine::content::TypeRegistry::Global();
+  for (const char* type : {"ParticleSystem", "Trail", "Highlight"}) ASSERT_TRUE(registry.Find(type)) << type;
+  EXPECT_TRUE(registry.Find("ParticleSystem")->FindField("collision"));
+  EXPECT_TRUE(registry.Find("Trail")->FindField("time"));
+  EXPECT_TRUE(registry.Find("Highlight")->FindMethod("On"));
 }
 
 }  // namespace

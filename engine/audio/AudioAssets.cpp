@@ -1,0 +1,40 @@
+// Sounds and mixers as content: a field of type std::shared_ptr<AudioClip> is written as the sound's name
+// ("Doorbell" is content/sounds/Doorbell.wav), a std::shared_ptr<AudioMixer> as the mixer's name
+// ("GameMixer" is content/sounds/GameMixer.mixer.json), and a std::shared_ptr<AudioMixerGroup> as the mixer's
+// name and the group's ("GameMixer/Music"). Groups come from the same mixer object that the mixer name gives,
+// so a volume set on the mixer is heard by every source routed to its groups.
+#include <filesystem>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/content/Reflect.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<AudioMixerGroup> LoadGroup(const std::string& file, std::string& error) {
+  // <sounds>/GameMixer/Music.group -> the group "Music" of <sounds>/GameMixer.mixer.json
+  std::filesystem::path path(file);
+  const std::string group = path.stem().string();
+  const std::filesystem::path mixerFile = path.parent_path().string() + ".mixer.json";
+  auto mixer = AudioMixer::Shared(mixerFile.string(), error);
+  if (!mixer) return nullptr;
+  auto found = mixer->FindGroup(group);
+  if (!found) error = mixerFile.string() + ": no group named \"" + group + "\"";
+  return found;
+}
+
+const content::AutoRegister kAudioAssets{[] {
+  auto& registry = content::TypeRegistry::Global();
+  registry.RegisterAssetLoader<AudioClip>(
+      "sounds", ".wav", [](const std::string& file, std::string& error) { return AudioClip::LoadWav(file, error); });
+  registry.RegisterAssetLoader<AudioMixer>("sounds", ".mixer.json", [](const std::string& file, std::string& error) {
+    return AudioMixer::Shared(file, error);
+  });
+  registry.RegisterAssetLoader<AudioMixerGroup>("sounds", ".group", LoadGroup);
+}};
+
+}  // namespace
+
+}  // namespace engine
