@@ -19,7 +19,6 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   if (!oneShot || oneShot->frames() == 0) return;
   oneShots_.push_back(Voice{std::move(oneShot), 0, volumeScale});
-  paused_ = false;
 }
 
 void AudioSource::Stop() {

@@ -32,6 +32,7 @@ class AudioSource : public Component {
   // Starts `clip` from the beginning (also when it was paused). Does nothing without a clip.
   void Play();
   // Plays `clip` once on a voice of its own; it does not touch the main voice and is not affected by loop.
+  // On a paused source it waits for UnPause with the rest (a menu click should Stop the source first).
   void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
   // Stops the main voice and every one-shot; the time goes back to 0.
   void Stop();
