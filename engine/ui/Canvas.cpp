@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -41,6 +42,7 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::Awake() {
+  EventSystem::Of(world());  // made now, outside any frame phase
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
@@ -130,5 +132,11 @@ std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
   for (Canvas* c : out) c->Layout();
   return out;
 }
+
+SNEAK_REFLECT(Canvas, [](auto& r) {
+  r.Field("referenceResolution", &Canvas::referenceResolution);
+  r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  r.Field("sortingOrder", &Canvas::sortingOrder);
+});
 
 }  // namespace engine::ui

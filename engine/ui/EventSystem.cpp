@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/TouchControl.h"
+#include "engine/ui/VirtualInput.h"
 
 namespace engine::ui {
 namespace {
@@ -27,6 +30,21 @@ SceneObject* Alive(const Ref<SceneObject>& ref) {
   return o && o->activeInHierarchy() && !o->IsDestroying() ? o : nullptr;
 }
 }  // namespace
+
+EventSystem::EventSystem(World& world) : world_(world) {
+  pointers_.reserve(32);
+  // Every system the UI touches is made now, while no frame phase is walking the world's systems.
+  Screen::Of(world);
+  VirtualInput::Of(world);
+  InputSystem::Of(world).pointerListeners.push_back([this](const PointerEvent& e) {
+    switch (e.kind) {
+      case PointerEvent::Kind::Down: PointerDown(e.id, e.position); break;
+      case PointerEvent::Kind::Move: PointerMove(e.id, e.position); break;
+      case PointerEvent::Kind::Up: PointerUp(e.id, e.position); break;
+      case PointerEvent::Kind::Cancel: PointerCancel(e.id); break;
+    }
+  });
+}
 
 EventSystem::Pointer& EventSystem::Get(int id) {
   if (Pointer* p = Find(id)) return *p;
@@ -133,7 +151,13 @@ void EventSystem::MoveTo(Pointer& p, Vec2 position) {
 
 void EventSystem::PointerMove(int id, Vec2 position) { MoveTo(Get(id), position); }
 
-void EventSystem::PointerUp(int id, Vec2 position) {
+void EventSystem::PointerUp(int id, Vec2 position) { Release(id, position, true); }
+
+void EventSystem::PointerCancel(int id) {
+  if (Pointer* p = Find(id)) Release(id, p->position, false);
+}
+
+void EventSystem::Release(int id, Vec2 position, bool click) {
   MoveTo(Get(id), position);
   Pointer& p = Get(id);
   if (!p.down) return;
@@ -143,7 +167,7 @@ void EventSystem::PointerUp(int id, Vec2 position) {
   SceneObject* press = Alive(p.press);
   SceneObject* hit = Raycast(position).object;
   Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-  if (press && p.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press) {
+  if (click && press && p.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press) {
     Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
   // Look the pointer up again: a handler may have pressed another pointer and moved the vector.
@@ -181,10 +205,53 @@ void EventSystem::BeginFrame() {
   std::erase_if(pointers_,
                 [&](const Pointer& p) { return p.id != kMousePointerId && !p.down && p.releasedAt < frameStamp_; });
   ++frameStamp_;
+  FollowMouse();
+  TypeKeys();
   std::vector<TouchControl*> controls = touchControls_;
   for (TouchControl* c : controls) {
     if (std::find(touchControls_.begin(), touchControls_.end(), c) != touchControls_.end()) c->PublishFrame();
   }
+}
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+// The mouse as a pointer of its own (id -1), for hovering; its clicks arrive as a touch from the input module
+// while the mouse acts as a touch, and are handled here otherwise.
+void EventSystem::FollowMouse() {
+  InputSystem& input = InputSystem::Of(world_);
+  const Vec2 at = input.mousePosition();
+  if (at != lastInputMouse_) {
+    lastInputMouse_ = at;
+    PointerMove(kMousePointerId, at);
+  }
+  if (input.mouseActsAsTouch) return;
+  const bool down = input.GetMouseButton(0);
+  if (down && !inputMouseDown_) PointerDown(kMousePointerId, at);
+  if (!down && inputMouseDown_) PointerUp(kMousePointerId, at);
+  inputMouseDown_ = down;
+}
+
+// Desktop typing: the keys pressed this frame become text for the focused input field.
+void EventSystem::TypeKeys() {
+  if (!focusedField()) return;
+  InputSystem& input = InputSystem::Of(world_);
+  const bool shift = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
+  std::string typed;
+  for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k) {
+    if (input.GetKeyDown(static_cast<KeyCode>(k))) {
+      typed.push_back(static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(KeyCode::A))));
+    }
+  }
+  for (int k = static_cast<int>(KeyCode::Alpha0); k <= static_cast<int>(KeyCode::Alpha9); ++k) {
+    if (input.GetKeyDown(static_cast<KeyCode>(k)))
+      typed.push_back(static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0))));
+  }
+  if (input.GetKeyDown(KeyCode::Space)) typed.push_back(' ');
+  if (input.GetKeyDown(KeyCode::Backspace)) typed.push_back('\b');
+  if (input.GetKeyDown(KeyCode::Return)) typed.push_back('\n');
+  if (!typed.empty()) TypeText(typed);
 }
 
 }  // namespace engine::ui

@@ -25,12 +25,14 @@ struct UiHit {
 // wins), presses, clicks (press and release on the same control), drags with their movement, selection
 // and keyboard focus, typed text to the focused input field.
 //
-// Pointer events arrive through PointerDown/Move/Up (the platform, the input module, test drivers and bots
-// all use them) and are handled at once. Each frame, at BeginFrame, the on-screen touch controls publish
-// what they gathered since the last frame.
+// Pointer events arrive from the input module (touches, and the mouse acting as a touch) as it applies them
+// at the start of a frame, or straight through PointerDown/Move/Up (test drivers and bots); either way they
+// are handled at once. At its own BeginFrame, after the input module, the event system follows the mouse
+// for IsPointerOverGameObject, turns key presses into text for a focused input field, and lets the
+// on-screen touch controls publish what they gathered since the last frame.
 class EventSystem final : public WorldSystem {
  public:
-  explicit EventSystem(World& world) : world_(world) { pointers_.reserve(32); }
+  explicit EventSystem(World& world);
   static EventSystem& Of(World& world) { return world.GetSystem<EventSystem>(); }
   int order() const override { return 100; }  // after the input module has read the devices
 
@@ -40,6 +42,8 @@ class EventSystem final : public WorldSystem {
   void PointerDown(int id, Vec2 position);
   void PointerMove(int id, Vec2 position);
   void PointerUp(int id, Vec2 position);
+  // The finger was lost (the app went to the background): the press ends without a click.
+  void PointerCancel(int id);
 
   // Top-most graphic under a screen point that takes pointer hits, or none.
   UiHit Raycast(Vec2 position);
@@ -84,6 +88,9 @@ class EventSystem final : public WorldSystem {
   PointerEventData Data(const Pointer& p, Vec2 delta) const;
   void DeselectIfSelectionChanged(SceneObject* hit);
   void MoveTo(Pointer& p, Vec2 position);
+  void Release(int id, Vec2 position, bool click);
+  void FollowMouse();
+  void TypeKeys();
 
   World& world_;
   std::vector<Pointer> pointers_;
@@ -91,6 +98,8 @@ class EventSystem final : public WorldSystem {
   std::vector<TouchControl*> touchControls_;
   Ref<SceneObject> selected_;
   uint64_t frameStamp_ = 0;
+  Vec2 lastInputMouse_{0, 0};
+  bool inputMouseDown_ = false;
 };
 
 // The first object from `from` upwards with an enabled component implementing I, or nullptr.

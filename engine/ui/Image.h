@@ -20,6 +20,7 @@ class Image final : public Graphic {
   bool preserveAspect = false;
 
  private:
+  friend struct UiReflection;
   float fillAmount_ = 1;
 };
 

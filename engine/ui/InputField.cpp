@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -34,7 +35,7 @@ std::string InputField::Limited(std::string_view text) const {
   return std::string(text.substr(0, bytes));
 }
 
-void InputField::SetText(std::string_view text) {
+void InputField::SetText(const std::string& text) {
   std::string limited = Limited(text);
   if (limited == text_) return;
   text_ = std::move(limited);
@@ -42,7 +43,7 @@ void InputField::SetText(std::string_view text) {
   onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(std::string_view text) {
+void InputField::SetTextWithoutNotify(const std::string& text) {
   text_ = Limited(text);
   UpdateVisuals();
 }
@@ -104,5 +105,25 @@ void InputField::UpdateVisuals() {
   if (Text* t = textComponent.Get()) t->SetText(password ? std::string(CountCharacters(text_), '*') : text_);
   if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty());
 }
+
+struct UiReflection {
+  static auto String() { return &InputField::text_; }
+  static auto CharacterLimit() { return &InputField::characterLimit_; }
+};
+
+SNEAK_REFLECT(InputField, [](auto& r) {
+  r.template Base<Selectable>();
+  r.Field("text", UiReflection::String());
+  r.Field("characterLimit", UiReflection::CharacterLimit());
+  r.Field("textComponent", &InputField::textComponent);
+  r.Field("placeholder", &InputField::placeholder);
+  r.Field("password", &InputField::password);
+  r.Field("onValueChanged", &InputField::onValueChanged);
+  r.Field("onSubmit", &InputField::onSubmit);
+  r.Field("onEndEdit", &InputField::onEndEdit);
+  r.Method("ActivateInputField", &InputField::ActivateInputField);
+  r.Method("DeactivateInputField", &InputField::DeactivateInputField);
+  r.Method("SetText", &InputField::SetText);
+});
 
 }  // namespace engine::ui

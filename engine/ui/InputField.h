@@ -33,8 +33,8 @@ class InputField final : public Selectable, public IPointerClickHandler {
   bool password = false;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string_view text);
-  void SetTextWithoutNotify(std::string_view text);
+  void SetText(const std::string& text);
+  void SetTextWithoutNotify(const std::string& text);
   // In characters (code points); 0 means no limit. Lowering it cuts the current text.
   int characterLimit() const { return characterLimit_; }
   void SetCharacterLimit(int limit);
@@ -49,10 +49,14 @@ class InputField final : public Selectable, public IPointerClickHandler {
   void OnSelect() override { ActivateInputField(); }
   void OnDeselect() override { DeactivateInputField(); }
   void OnPointerClick(const PointerEventData&) override {}
-  void OnEnable() override { UpdateVisuals(); }
+  void OnEnable() override {
+    text_ = Limited(text_);
+    UpdateVisuals();
+  }
   void OnDisable() override;
 
  private:
+  friend struct UiReflection;
   std::string Limited(std::string_view text) const;
   void UpdateVisuals();
 

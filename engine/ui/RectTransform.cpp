@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine::ui {
@@ -22,5 +23,17 @@ SceneObject& CreateUiObject(SceneObject& parent, std::string name) {
   child.AddComponent<RectTransform>();
   return child;
 }
+
+struct UiReflection {
+  static auto AnchoredPosition() { return &RectTransform::anchoredPosition_; }
+};
+
+SNEAK_REFLECT(RectTransform, [](auto& r) {
+  r.Field("anchorMin", &RectTransform::anchorMin);
+  r.Field("anchorMax", &RectTransform::anchorMax);
+  r.Field("pivot", &RectTransform::pivot);
+  r.Field("sizeDelta", &RectTransform::sizeDelta);
+  r.Field("anchoredPosition", UiReflection::AnchoredPosition());
+});
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -15,5 +16,7 @@ bool Selectable::IsSelected() const { return EventSystem::Of(world()).selected()
 void Selectable::OnPointerDown(const PointerEventData&) {
   if (IsInteractable()) EventSystem::Of(world()).SetSelected(&gameObject());
 }
+
+SNEAK_REFLECT(Selectable, [](auto& r) { r.Field("interactable", &Selectable::interactable); });
 
 }  // namespace engine::ui

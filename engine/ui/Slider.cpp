@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -70,5 +71,30 @@ void Slider::OnPointerDown(const PointerEventData& data) {
 }
 
 void Slider::OnDrag(const PointerEventData& data) { SetFromPointer(data.position); }
+
+SNEAK_REFLECT_ENUM(SliderDirection, {{"LeftToRight", SliderDirection::LeftToRight},
+                                     {"RightToLeft", SliderDirection::RightToLeft},
+                                     {"BottomToTop", SliderDirection::BottomToTop},
+                                     {"TopToBottom", SliderDirection::TopToBottom}});
+
+struct UiReflection {
+  static auto Min() { return &Slider::min_; }
+  static auto Max() { return &Slider::max_; }
+  static auto Value() { return &Slider::value_; }
+  static auto Whole() { return &Slider::whole_; }
+};
+
+SNEAK_REFLECT(Slider, [](auto& r) {
+  r.template Base<Selectable>();
+  r.Field("minValue", UiReflection::Min());
+  r.Field("maxValue", UiReflection::Max());
+  r.Field("value", UiReflection::Value());
+  r.Field("wholeNumbers", UiReflection::Whole());
+  r.Field("fillRect", &Slider::fillRect);
+  r.Field("handleRect", &Slider::handleRect);
+  r.Field("direction", &Slider::direction);
+  r.Field("onValueChanged", &Slider::onValueChanged);
+  r.Method("SetValue", &Slider::SetValue);
+});
 
 }  // namespace engine::ui

@@ -39,9 +39,14 @@ class Slider final : public Selectable, public IDragHandler {
   void OnPointerDown(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
   bool UseDragThreshold() const override { return false; }
-  void OnEnable() override { UpdateVisuals(); }
+  // Scene values are written as they stand; the value is brought into range, quietly, when the slider wakes.
+  void OnEnable() override {
+    value_ = Clamp(value_);
+    UpdateVisuals();
+  }
 
  private:
+  friend struct UiReflection;
   void Set(float v, bool notify);
   float Clamp(float v) const;
   void UpdateVisuals();

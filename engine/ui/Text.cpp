@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/content/Reflect.h"
+
 namespace engine::ui {
 namespace {
 Text::MeasureFunction& Measure() {
@@ -48,5 +50,29 @@ Vec2 Text::PreferredSize() const {
   if (Measure()) return Measure()(plain, fontSize);
   return EstimateSize(plain, fontSize);
 }
+
+struct UiReflection {
+  static auto String() { return &Text::text_; }
+};
+
+SNEAK_REFLECT_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
+                                {"UpperCenter", TextAnchor::UpperCenter},
+                                {"UpperRight", TextAnchor::UpperRight},
+                                {"MiddleLeft", TextAnchor::MiddleLeft},
+                                {"MiddleCenter", TextAnchor::MiddleCenter},
+                                {"MiddleRight", TextAnchor::MiddleRight},
+                                {"LowerLeft", TextAnchor::LowerLeft},
+                                {"LowerCenter", TextAnchor::LowerCenter},
+                                {"LowerRight", TextAnchor::LowerRight}});
+
+SNEAK_REFLECT(Text, [](auto& r) {
+  r.template Base<Graphic>();
+  r.Field("text", UiReflection::String());
+  r.Field("fontSize", &Text::fontSize);
+  r.Field("font", &Text::font);
+  r.Field("alignment", &Text::alignment);
+  r.Field("richText", &Text::richText);
+  r.Method("SetText", &Text::SetText);
+});
 
 }  // namespace engine::ui

@@ -27,7 +27,7 @@ class Text final : public Graphic {
  public:
   const std::string& text() const { return text_; }
   // Setting the same string again is free (the HUD writes its coin label every frame).
-  void SetText(std::string_view text) {
+  void SetText(const std::string& text) {
     if (text_ != text) {
       text_ = text;
       ++revision_;
@@ -50,8 +50,9 @@ class Text final : public Graphic {
   Vec2 PreferredSize() const;
 
  private:
+  friend struct UiReflection;
   std::string text_;
-  uint64_t revision_ = 0;
+  uint64_t revision_ = 1;  // never 0, so a renderer cache that starts at 0 rebuilds a freshly loaded label
 };
 
 // Removes rich-text tags (<...>) from a string.

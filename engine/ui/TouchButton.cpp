@@ -1,5 +1,6 @@
 #include "engine/ui/TouchButton.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/ui/VirtualInput.h"
 
 namespace engine::ui {
@@ -17,5 +18,11 @@ void TouchButton::Publish() {
   downSincePublish_ = false;
   PushButton(world(), inputName, published_);
 }
+
+SNEAK_REFLECT(TouchButton, [](auto& r) {
+  r.Field("inputName", &TouchButton::inputName);
+  r.Field("onDown", &TouchButton::onDown);
+  r.Field("onUp", &TouchButton::onUp);
+});
 
 }  // namespace engine::ui

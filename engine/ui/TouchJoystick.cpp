@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VirtualInput.h"
 
@@ -28,5 +29,11 @@ void TouchJoystick::Publish() {
   value_ = live_;
   PushAxis(world(), inputName, value_);
 }
+
+SNEAK_REFLECT(TouchJoystick, [](auto& r) {
+  r.Field("inputName", &TouchJoystick::inputName);
+  r.Field("range", &TouchJoystick::range);
+  r.Field("handle", &TouchJoystick::handle);
+});
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #include "engine/ui/TouchLookArea.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/ui/VirtualInput.h"
 
 namespace engine::ui {
@@ -9,5 +10,10 @@ void TouchLookArea::Publish() {
   pending_ = {0, 0};
   PushAxis(world(), inputName, delta_);
 }
+
+SNEAK_REFLECT(TouchLookArea, [](auto& r) {
+  r.Field("inputName", &TouchLookArea::inputName);
+  r.Field("sensitivity", &TouchLookArea::sensitivity);
+});
 
 }  // namespace engine::ui

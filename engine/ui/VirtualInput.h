@@ -6,11 +6,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine::ui {
 
-// What the on-screen touch controls feed, by name: axes ("Move", "Look") and buttons ("Jump"). The
-// character controller and camera read it; the touch controls write it each frame.
+// What the on-screen touch controls feed, by name: axes ("Move", "Look") and buttons ("Jump"), as of this
+// frame. The controls also hand their values to the input module (InputSystem::SetVirtualAxis), whose own
+// reading of them, with keys and gamepad mixed in, follows one frame later because it queues what it is told.
 class VirtualInput final : public WorldSystem {
  public:
   explicit VirtualInput(World&) {}
@@ -33,10 +35,14 @@ class VirtualInput final : public WorldSystem {
 };
 
 inline void PushAxis(World& world, std::string_view name, Vec2 value) {
-  if (!name.empty()) VirtualInput::Of(world).SetAxis(name, value);
+  if (name.empty()) return;
+  VirtualInput::Of(world).SetAxis(name, value);
+  InputSystem::Of(world).SetVirtualAxis(name, value);
 }
 inline void PushButton(World& world, std::string_view name, bool down) {
-  if (!name.empty()) VirtualInput::Of(world).SetButton(name, down);
+  if (name.empty()) return;
+  VirtualInput::Of(world).SetButton(name, down);
+  InputSystem::Of(world).SetVirtualButton(name, down);
 }
 
 }  // namespace engine::ui

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/content/Reflect.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiDriver.h"
 
 namespace {
@@ -174,6 +177,56 @@ TEST_F(EventSystemTest, NonInteractableButtonAndCodePress) {
   b.interactable = true;
   b.Press();
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+using namespace engine;
+using namespace engine::ui;
+
+class InputBridgeTest : public uitest::UiTest {};
+
+TEST_F(InputBridgeTest, TouchesAndKeysFromTheInputModuleReachTheUi) {
+  int clicks = 0;
+  ButtonAt("Ok", {0, 0}, {100, 100}).onClick.AddListener([&] { ++clicks; });
+  InputSystem& input = InputSystem::Of(w.world());
+  input.TouchBegin(4, {50, 50});
+  w.Step();
+  input.TouchEnd(4, {50, 50});
+  w.Step();
+  EXPECT_EQ(clicks, 1);
+
+  input.MouseMove({60, 60});
+  w.Step();
+  EXPECT_TRUE(events().IsPointerOverGameObject());
+
+  auto& field = Box("Password", {200, 0}, {300, 60}).AddComponent<InputField>();
+  field.ActivateInputField();
+  input.PressKey(KeyCode::LeftShift);
+  input.PressKey(KeyCode::M);
+  w.Step();
+  input.ReleaseKey(KeyCode::LeftShift);
+  input.PressKey(KeyCode::Alpha4);
+  input.PressKey(KeyCode::Return);
+  w.Step();
+  EXPECT_EQ(field.text(), "M4");
+  EXPECT_FALSE(field.isFocused());
+}
+
+TEST(UiReflectionTest, ComponentsOfferTheirSceneFields) {
+  auto& registry = content::TypeRegistry::Global();
+  const content::TypeInfo* button = registry.Find("Button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_NE(button->FindField("onClick"), nullptr);
+  EXPECT_NE(button->FindField("interactable"), nullptr);  // from Selectable
+  EXPECT_NE(button->FindMethod("Press"), nullptr);
+  for (const char* type : {"Canvas", "RectTransform", "Image", "Text", "Slider", "InputField", "CanvasGroup",
+                           "TouchControlGroup", "TouchJoystick", "TouchLookArea", "TouchButton"}) {
+    EXPECT_NE(registry.Find(type), nullptr) << type;
+  }
+  EXPECT_NE(registry.Find("InputField")->FindField("onEndEdit"), nullptr);
+  EXPECT_NE(registry.Find("Image")->FindField("color"), nullptr);  // from Graphic
 }
 
 }  // namespace
