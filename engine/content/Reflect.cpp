@@ -22,9 +22,10 @@ void AppendEscaped(std::string& out, std::string_view key) {
 
 std::string PathRef::ToString() const {
   std::vector<const PathRef*> chain;
-  for (const PathRef* p = this; p && p->parent; p = p->parent) chain.push_back(p);
-  if (chain.empty()) return "/";
-  std::string out;
+  const PathRef* root = this;
+  for (; root->parent; root = root->parent) chain.push_back(root);
+  std::string out(root->key);
+  if (chain.empty()) return out.empty() ? "/" : out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     out += '/';
     if ((*it)->index >= 0)

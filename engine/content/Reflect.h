@@ -64,7 +64,8 @@ namespace engine::content {
 using Json = nlohmann::json;
 
 // Where a value sits in its file, as a JSON pointer ("/objects/3/components/1/fields/radius"). Built on the
-// stack while reading; turned into text only for an error.
+// stack while reading; turned into text only for an error. A root (no parent) may carry a ready-made pointer
+// text in `key`, used as it stands.
 struct PathRef {
   const PathRef* parent = nullptr;
   std::string_view key;
@@ -153,6 +154,8 @@ class TypeInfo {
   uint8_t hooks = 0;
   void* (*cast)(Object*) = nullptr;  // the Object (a component of this type) as a pointer to this type
   void (*throwPointer)() = nullptr;  // throws a null pointer of this type, for IsA
+  // Records: a fresh default value (data assets are made this way).
+  std::shared_ptr<void> (*createRecord)() = nullptr;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -517,6 +520,16 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field read by a function of its own: fn(T& object, const Json& value, ReadContext& ctx, const PathRef& path)
+  // returns false after reporting the problem through ctx.
+  template <class Fn>
+  TypeBuilder& Custom(std::string_view name, Fn fn) {
+    info_.fields.push_back({std::string(name), [fn](void* o, const Json& j, ReadContext& ctx, const PathRef& p) {
+                              return fn(*static_cast<T*>(o), j, ctx, p);
+                            }});
+    return *this;
+  }
+
   // An integer field holding a mask of layers, written as a number or a list of layer names or numbers.
   template <class C, class M>
   TypeBuilder& Mask(std::string_view name, M C::*member) {
@@ -583,6 +596,8 @@ void TypeRegistry::Register(std::string_view name, Fn&& describe) {
     }
     info->cast = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
     info->throwPointer = [] { throw static_cast<T*>(nullptr); };
+  } else if constexpr (std::is_default_constructible_v<T>) {
+    info->createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
   }
   TypeBuilder<T> builder(*info);
   describe(builder);

@@ -1,0 +1,924 @@
+#include "engine/content/SceneLoader.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine::content {
+
+namespace fs = std::filesystem;
+
+struct PrefabAccess {
+  static std::shared_ptr<Prefab> Make(std::string name, std::string file, Json json) {
+    auto p = std::make_shared<Prefab>();
+    p->name_ = std::move(name);
+    p->file_ = std::move(file);
+    p->json_ = std::move(json);
+    return p;
+  }
+};
+
+namespace {
+
+// Prefab instances may nest; a prefab that (through others) holds itself would never end.
+constexpr int kMaxPrefabDepth = 16;
+
+// ------------------------------------------------------------------------------------------------------------
+// The plan: a file read into objects, components and the field values still to set, checked before anything is
+// made.
+
+struct PlanObject;
+
+// The id space of one file being instanced: the file itself, or one prefab instance inside it.
+struct Scope {
+  std::string file;
+  std::unordered_map<int64_t, PlanObject*> ids;
+};
+
+struct PlanField {
+  const FieldInfo* field;
+  const Json* value;
+  Scope* scope;  // where the value's ids are looked up and its errors reported
+  std::string path;
+};
+
+struct PlanComponent {
+  const TypeInfo* type = nullptr;
+  bool enabled = true;
+  std::vector<PlanField> fields;
+  Component* built = nullptr;
+};
+
+struct PlanObject {
+  std::string name = "Object";
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1, 1, 1};
+  std::vector<PlanComponent> components;
+  std::vector<std::unique_ptr<PlanObject>> children;
+  SceneObject* built = nullptr;
+};
+
+struct Plan {
+  std::vector<std::unique_ptr<Scope>> scopes;
+  std::vector<std::unique_ptr<PlanObject>> roots;
+  std::vector<ContentIssue> issues;
+  std::vector<std::shared_ptr<const Prefab>> prefabs;  // keeps the JSON the fields point into alive
+  std::vector<std::string> prefabStack;
+
+  Scope& NewScope(std::string file) {
+    scopes.push_back(std::make_unique<Scope>());
+    scopes.back()->file = std::move(file);
+    return *scopes.back();
+  }
+};
+
+// ------------------------------------------------------------------------------------------------------------
+// Reading values: one context for checking, building and assets.
+
+class FileContext final : public ReadContext {
+ public:
+  FileContext(Plan& plan, Scope& scope, bool building) : plan_(plan), scope_(scope), building_(building) {}
+
+  bool building() const override { return building_; }
+  void Fail(const PathRef& path, std::string_view expected, const Json& found) override {
+    FailMessage(path, "expected " + std::string(expected) + ", found " + Describe(found));
+  }
+  void FailMessage(const PathRef& path, std::string message) override {
+    plan_.issues.push_back({scope_.file, path.ToString(), std::move(message)});
+  }
+  int LayerIndex(std::string_view name) const override { return content::LayerIndex(name); }
+
+  bool ReadObject(const Json& value, const PathRef& path, SceneObject*& out) override {
+    out = nullptr;
+    if (value.is_null()) return true;
+    PlanObject* target = ReadRefId(value, path, {"ref"});
+    if (!target) return false;
+    out = target->built;
+    return true;
+  }
+
+  bool ReadComponent(const Json& value, const PathRef& path, std::string_view wanted, bool (*isA)(const TypeInfo&),
+                     Component*& out) override {
+    out = nullptr;
+    if (value.is_null()) return true;
+    PlanObject* target = ReadRefId(value, path, {"ref", "component"});
+    if (!target) return false;
+    const PlanComponent* found = nullptr;
+    std::string wantedName = wanted.empty() ? "the field's type" : std::string(wanted);
+    if (value.contains("component")) {
+      const Json& typeName = value["component"];
+      PathRef at = path.Key("component");
+      if (!typeName.is_string()) return Fail(at, "a component type name", typeName), false;
+      const TypeInfo* type = TypeRegistry::Global().Find(typeName.get<std::string>());
+      if (!type || !type->isComponent) return FailMessage(at, "unknown component type " + Describe(typeName)), false;
+      if (!isA(*type)) return Fail(at, "a component that is a " + wantedName, typeName), false;
+      found = FindComponent(*target, [&](const TypeInfo& t) { return &t == type; });
+      if (!found) {
+        return FailMessage(path, "object " + Describe(value["ref"]) + " has no " + type->name + " component"), false;
+      }
+    } else {
+      found = FindComponent(*target, isA);
+      if (!found) {
+        return FailMessage(path, "object " + Describe(value["ref"]) + " has no component that is a " + wantedName),
+               false;
+      }
+    }
+    out = found->built;
+    return true;
+  }
+
+  bool ReadCall(const Json& value, const PathRef& path, ArgKind eventArg, BoundCall& out) override {
+    if (!value.is_object()) {
+      return Fail(path, "a call {\"target\": id, \"component\": type, \"method\": name, \"arg\": value}", value), false;
+    }
+    if (!OnlyKeys(value, path, {"target", "component", "method", "arg"})) return false;
+    if (!value.contains("target") || !value.contains("method")) {
+      return FailMessage(path, "a call needs \"target\" (an object id) and \"method\""), false;
+    }
+    PlanObject* target = LookUp(value["target"], path.Key("target"));
+    if (!target) return false;
+    const TypeInfo* type = &TypeRegistry::Global().SceneObjectType();
+    const PlanComponent* component = nullptr;
+    if (value.contains("component")) {
+      const Json& typeName = value["component"];
+      PathRef at = path.Key("component");
+      if (!typeName.is_string()) return Fail(at, "a component type name", typeName), false;
+      if (typeName.get<std::string>() != "SceneObject") {
+        type = TypeRegistry::Global().Find(typeName.get<std::string>());
+        if (!type || !type->isComponent) return FailMessage(at, "unknown component type " + Describe(typeName)), false;
+        component = FindComponent(*target, [&](const TypeInfo& t) { return &t == type; });
+        if (!component) {
+          return FailMessage(at, "object " + Describe(value["target"]) + " has no " + type->name + " component"), false;
+        }
+      }
+    }
+    const Json& methodName = value["method"];
+    PathRef methodPath = path.Key("method");
+    if (!methodName.is_string()) return Fail(methodPath, "an operation name", methodName), false;
+    const MethodInfo* method = type->FindMethod(methodName.get<std::string>());
+    if (!method) {
+      return FailMessage(methodPath, "unknown operation " + Describe(methodName) + " of " + type->name +
+                                         " (its operations: " + MethodList(*type) + ")"),
+             false;
+    }
+    MethodArg arg;
+    bool passEventArg = false;
+    if (!ReadArg(value, path, *method, eventArg, arg, passEventArg)) return false;
+    if (building_) {
+      out.target = component ? static_cast<Object*>(component->built) : static_cast<Object*>(target->built);
+      out.cast = type->cast;
+      out.call = method->call;
+      out.arg = std::move(arg);
+      out.passEventArg = passEventArg;
+    }
+    return true;
+  }
+
+  bool ReadAsset(const Json& value, const PathRef& path, const AssetRequest& request,
+                 std::shared_ptr<void>& out) override {
+    out = nullptr;
+    if (value.is_null()) return true;
+    if (!value.is_string()) return Fail(path, "the name of a data asset", value), false;
+    std::vector<ContentIssue> issues;
+    out = LoadAssetOf(request, value.get<std::string>(), issues);
+    if (out) return true;
+    std::string reason = issues.empty() ? "it could not be loaded" : issues.front().ToString();
+    FailMessage(path, "asset " + Describe(value) + " cannot be used: " + reason);
+    return false;
+  }
+
+  // Checks that an object has only the listed keys.
+  bool OnlyKeys(const Json& value, const PathRef& path, std::initializer_list<std::string_view> keys) {
+    bool ok = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      bool known = false;
+      for (auto k : keys) known = known || k == it.key();
+      if (!known) {
+        std::string list;
+        for (auto k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+        FailMessage(path.Key(it.key()), "unknown key \"" + it.key() + "\" (expected one of " + list + ")");
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
+  PlanObject* LookUp(const Json& id, const PathRef& path) {
+    if (!id.is_number_integer()) return Fail(path, "an object id (an integer)", id), nullptr;
+    auto it = scope_.ids.find(id.get<int64_t>());
+    if (it == scope_.ids.end()) {
+      return FailMessage(path, "unknown id " + Describe(id) + " (no object of this file has it)"), nullptr;
+    }
+    return it->second;
+  }
+
+ private:
+  PlanObject* ReadRefId(const Json& value, const PathRef& path, std::initializer_list<std::string_view> keys) {
+    if (!value.is_object() || !value.contains("ref"))
+      return Fail(path, "a reference {\"ref\": id} or null", value), nullptr;
+    if (!OnlyKeys(value, path, keys)) return nullptr;
+    return LookUp(value["ref"], path.Key("ref"));
+  }
+
+  template <class Pred>
+  static const PlanComponent* FindComponent(const PlanObject& object, Pred&& matches) {
+    for (const PlanComponent& c : object.components) {
+      if (matches(*c.type)) return &c;
+    }
+    return nullptr;
+  }
+
+  static std::string MethodList(const TypeInfo& type) {
+    std::string out;
+    for (const MethodInfo& m : type.methods) out += (out.empty() ? "" : ", ") + m.name;
+    return out.empty() ? "none" : out;
+  }
+
+  bool ReadArg(const Json& call, const PathRef& path, const MethodInfo& method, ArgKind eventArg, MethodArg& arg,
+               bool& passEventArg) {
+    PathRef at = path.Key("arg");
+    if (!call.contains("arg")) {
+      if (method.arg == ArgKind::None) return true;
+      if (method.arg == eventArg) return passEventArg = true, true;
+      return FailMessage(path, "operation " + method.name + " takes " + std::string(ArgKindName(method.arg)) +
+                                   ": give it as \"arg\""),
+             false;
+    }
+    const Json& v = call["arg"];
+    switch (method.arg) {
+      case ArgKind::None: return FailMessage(at, "operation " + method.name + " takes no argument"), false;
+      case ArgKind::Bool: {
+        bool b = false;
+        if (!Codec<bool>::Read(v, b, *this, at)) return false;
+        arg = b;
+        return true;
+      }
+      case ArgKind::Int: {
+        int i = 0;
+        if (!Codec<int>::Read(v, i, *this, at)) return false;
+        arg = i;
+        return true;
+      }
+      case ArgKind::Float: {
+        float f = 0;
+        if (!Codec<float>::Read(v, f, *this, at)) return false;
+        arg = f;
+        return true;
+      }
+      case ArgKind::String: {
+        std::string s;
+        if (!Codec<std::string>::Read(v, s, *this, at)) return false;
+        arg = std::move(s);
+        return true;
+      }
+      case ArgKind::Object: {
+        SceneObject* o = nullptr;
+        if (!ReadObject(v, at, o)) return false;
+        arg = Ref<SceneObject>(o);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Plan& plan_;
+  Scope& scope_;
+  bool building_;
+};
+
+// Assets are shared data: they may hold other assets but never scene objects.
+class AssetContext final : public ReadContext {
+ public:
+  AssetContext(std::string file, std::vector<ContentIssue>& issues) : file_(std::move(file)), issues_(issues) {}
+  bool building() const override { return true; }
+  void Fail(const PathRef& path, std::string_view expected, const Json& found) override {
+    FailMessage(path, "expected " + std::string(expected) + ", found " + Describe(found));
+  }
+  void FailMessage(const PathRef& path, std::string message) override {
+    issues_.push_back({file_, path.ToString(), std::move(message)});
+  }
+  int LayerIndex(std::string_view name) const override { return content::LayerIndex(name); }
+  bool ReadObject(const Json& value, const PathRef& path, SceneObject*& out) override {
+    out = nullptr;
+    return value.is_null() || (NoScene(path), false);
+  }
+  bool ReadComponent(const Json& value, const PathRef& path, std::string_view, bool (*)(const TypeInfo&),
+                     Component*& out) override {
+    out = nullptr;
+    return value.is_null() || (NoScene(path), false);
+  }
+  bool ReadCall(const Json&, const PathRef& path, ArgKind, BoundCall&) override { return NoScene(path), false; }
+  bool ReadAsset(const Json& value, const PathRef& path, const AssetRequest& request,
+                 std::shared_ptr<void>& out) override {
+    out = nullptr;
+    if (value.is_null()) return true;
+    if (!value.is_string()) return Fail(path, "the name of a data asset", value), false;
+    out = LoadAssetOf(request, value.get<std::string>(), issues_);
+    return out != nullptr || (FailMessage(path, "asset " + Describe(value) + " cannot be used"), false);
+  }
+
+ private:
+  void NoScene(const PathRef& path) { FailMessage(path, "a data asset cannot refer to scene objects or events"); }
+  std::string file_;
+  std::vector<ContentIssue>& issues_;
+};
+
+// ------------------------------------------------------------------------------------------------------------
+// Caches.
+
+struct Caches {
+  std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs;  // "prefabs/X" or "resources/X"
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+  std::vector<std::string> loadingAssets;   // assets being read, against cycles
+  std::vector<std::string> loadingPrefabs;  // prefab files being checked, against cycles
+};
+
+Caches& Cache() {
+  static Caches caches;
+  return caches;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Planning: the structure of a file.
+
+class Planner {
+ public:
+  explicit Planner(Plan& plan) : plan_(plan) {}
+
+  void PlanRoots(const Json& objects, const PathRef& path, Scope& scope) {
+    FileContext ctx(plan_, scope, false);
+    if (!objects.is_array()) return ctx.Fail(path, "an array of objects", objects);
+    for (size_t i = 0; i < objects.size(); ++i) {
+      if (auto o = PlanEntry(objects[i], path.Index(i), scope, 0)) plan_.roots.push_back(std::move(o));
+    }
+  }
+
+  std::unique_ptr<PlanObject> PlanEntry(const Json& j, const PathRef& path, Scope& scope, int depth) {
+    FileContext ctx(plan_, scope, false);
+    if (!j.is_object()) return ctx.Fail(path, "an object", j), nullptr;
+    if (!ctx.OnlyKeys(
+            j, path,
+            {"id", "name", "tag", "layer", "active", "transform", "components", "children", "prefab", "overrides"})) {
+      return nullptr;
+    }
+    std::unique_ptr<PlanObject> object;
+    Scope* prefabScope = nullptr;
+    if (j.contains("prefab")) {
+      object = PlanPrefabBase(j["prefab"], path.Key("prefab"), scope, depth, prefabScope);
+      if (!object) return nullptr;
+    } else {
+      if (j.contains("overrides")) ctx.FailMessage(path.Key("overrides"), "\"overrides\" needs \"prefab\"");
+      object = std::make_unique<PlanObject>();
+    }
+    if (j.contains("id")) {
+      const Json& id = j["id"];
+      if (!id.is_number_integer()) {
+        ctx.Fail(path.Key("id"), "an integer id", id);
+      } else if (!scope.ids.emplace(id.get<int64_t>(), object.get()).second) {
+        ctx.FailMessage(path.Key("id"), "id " + Describe(id) + " is used twice in this file");
+      }
+    }
+    ReadHeader(j, path, ctx, *object);
+    if (j.contains("components")) PlanComponents(j["components"], path.Key("components"), scope, *object);
+    if (j.contains("children")) {
+      const Json& children = j["children"];
+      PathRef at = path.Key("children");
+      if (!children.is_array()) {
+        ctx.Fail(at, "an array of objects", children);
+      } else if (depth > 256) {
+        ctx.FailMessage(at, "objects are nested too deeply");
+      } else {
+        for (size_t i = 0; i < children.size(); ++i) {
+          if (auto c = PlanEntry(children[i], at.Index(i), scope, depth + 1)) object->children.push_back(std::move(c));
+        }
+      }
+    }
+    if (prefabScope && j.contains("overrides"))
+      PlanOverrides(j["overrides"], path.Key("overrides"), scope, *prefabScope);
+    return object;
+  }
+
+ private:
+  static void ReadHeader(const Json& j, const PathRef& path, FileContext& ctx, PlanObject& o) {
+    if (j.contains("name")) Codec<std::string>::Read(j["name"], o.name, ctx, path.Key("name"));
+    if (j.contains("tag")) Codec<std::string>::Read(j["tag"], o.tag, ctx, path.Key("tag"));
+    if (j.contains("active")) Codec<bool>::Read(j["active"], o.active, ctx, path.Key("active"));
+    if (j.contains("layer")) ReadLayer(j["layer"], path.Key("layer"), ctx, o.layer);
+    if (j.contains("transform")) ReadTransform(j["transform"], path.Key("transform"), ctx, o);
+  }
+
+  static void ReadLayer(const Json& j, const PathRef& path, FileContext& ctx, int& layer) {
+    if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32) {
+      layer = static_cast<int>(j.get<int64_t>());
+    } else if (j.is_string() && ctx.LayerIndex(j.get<std::string>()) >= 0) {
+      layer = ctx.LayerIndex(j.get<std::string>());
+    } else {
+      ctx.Fail(path, "a layer number 0-31 or a layer name from content/layers.json", j);
+    }
+  }
+
+  static void ReadTransform(const Json& j, const PathRef& path, FileContext& ctx, PlanObject& o) {
+    if (!j.is_object()) return ctx.Fail(path, "an object with position, rotation and scale", j);
+    if (!ctx.OnlyKeys(j, path, {"position", "rotation", "scale"})) return;
+    if (j.contains("position")) Codec<Vec3>::Read(j["position"], o.position, ctx, path.Key("position"));
+    if (j.contains("rotation")) Codec<Quat>::Read(j["rotation"], o.rotation, ctx, path.Key("rotation"));
+    if (j.contains("scale")) Codec<Vec3>::Read(j["scale"], o.scale, ctx, path.Key("scale"));
+  }
+
+  static std::string FieldList(const TypeInfo& type) {
+    std::string out;
+    for (const FieldInfo& f : type.fields) out += (out.empty() ? "" : ", ") + f.name;
+    return out.empty() ? "none" : out;
+  }
+
+  // Adds (or, for an override, replaces) the field values of `fields` to a planned component.
+  static void PlanFields(const Json& fields, const PathRef& path, Scope& scope, FileContext& ctx,
+                         PlanComponent& component) {
+    if (!fields.is_object()) return ctx.Fail(path, "an object of field values", fields);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      const FieldInfo* field = component.type->FindField(it.key());
+      PathRef at = path.Key(it.key());
+      if (!field) {
+        ctx.FailMessage(at, "unknown field \"" + it.key() + "\" of " + component.type->name +
+                                " (its fields: " + FieldList(*component.type) + ")");
+        continue;
+      }
+      PlanField planned{field, &it.value(), &scope, at.ToString()};
+      bool replaced = false;
+      for (PlanField& f : component.fields) {
+        if (f.field == field) f = planned, replaced = true;
+      }
+      if (!replaced) component.fields.push_back(std::move(planned));
+    }
+  }
+
+  static const TypeInfo* ComponentType(const Json& name, const PathRef& path, FileContext& ctx) {
+    if (!name.is_string()) return ctx.Fail(path, "a component type name", name), nullptr;
+    const TypeInfo* type = TypeRegistry::Global().Find(name.get<std::string>());
+    if (!type || !type->isComponent) return ctx.FailMessage(path, "unknown component type " + Describe(name)), nullptr;
+    return type;
+  }
+
+  void PlanComponents(const Json& list, const PathRef& path, Scope& scope, PlanObject& object) {
+    FileContext ctx(plan_, scope, false);
+    if (!list.is_array()) return ctx.Fail(path, "an array of components", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& c = list[i];
+      PathRef at = path.Index(i);
+      if (!c.is_object()) {
+        ctx.Fail(at, "a component {\"type\": name, \"fields\": {...}}", c);
+        continue;
+      }
+      if (!ctx.OnlyKeys(c, at, {"type", "enabled", "fields"})) continue;
+      if (!c.contains("type")) {
+        ctx.FailMessage(at, "a component needs \"type\"");
+        continue;
+      }
+      const TypeInfo* type = ComponentType(c["type"], at.Key("type"), ctx);
+      if (!type) continue;
+      if (!type->create) {
+        ctx.FailMessage(at.Key("type"), type->name + " cannot be made from a content file (it is abstract)");
+        continue;
+      }
+      PlanComponent planned;
+      planned.type = type;
+      if (c.contains("enabled")) Codec<bool>::Read(c["enabled"], planned.enabled, ctx, at.Key("enabled"));
+      if (c.contains("fields")) PlanFields(c["fields"], at.Key("fields"), scope, ctx, planned);
+      object.components.push_back(std::move(planned));
+    }
+  }
+
+  std::unique_ptr<PlanObject> PlanPrefabBase(const Json& name, const PathRef& path, Scope& scope, int depth,
+                                             Scope*& prefabScope) {
+    FileContext ctx(plan_, scope, false);
+    if (!name.is_string()) return ctx.Fail(path, "a prefab name", name), nullptr;
+    const std::string& prefabName = name.get_ref<const std::string&>();
+    if (static_cast<int>(plan_.prefabStack.size()) > kMaxPrefabDepth) {
+      return ctx.FailMessage(path, "prefabs are nested too deeply"), nullptr;
+    }
+    for (const auto& open : plan_.prefabStack) {
+      if (open == prefabName) return ctx.FailMessage(path, "prefab \"" + prefabName + "\" contains itself"), nullptr;
+    }
+    std::string error;
+    auto prefab = LoadPrefabFile("prefabs", prefabName, error);
+    if (!prefab) return ctx.FailMessage(path, error), nullptr;
+    plan_.prefabs.push_back(prefab);
+    prefabScope = &plan_.NewScope(prefab->file());
+    plan_.prefabStack.push_back(prefabName);
+    PathRef root;
+    auto object = PlanEntry(prefab->root(), root.Key("root"), *prefabScope, depth + 1);
+    plan_.prefabStack.pop_back();
+    return object;
+  }
+
+  void PlanOverrides(const Json& list, const PathRef& path, Scope& scope, Scope& prefabScope) {
+    FileContext ctx(plan_, scope, false);
+    if (!list.is_array()) return ctx.Fail(path, "an array of overrides", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& o = list[i];
+      PathRef at = path.Index(i);
+      if (!o.is_object() || !o.contains("object")) {
+        ctx.Fail(at, "an override {\"object\": id in the prefab, \"component\": type, \"fields\": {...}}", o);
+        continue;
+      }
+      if (!ctx.OnlyKeys(o, at, {"object", "component", "fields", "active", "name"})) continue;
+      FileContext prefabIds(plan_, prefabScope, false);
+      PlanObject* target = nullptr;
+      {
+        // The id belongs to the prefab's file; the error belongs to this one.
+        const Json& id = o["object"];
+        auto it = id.is_number_integer() ? prefabScope.ids.find(id.get<int64_t>()) : prefabScope.ids.end();
+        if (it == prefabScope.ids.end()) {
+          ctx.FailMessage(at.Key("object"), "unknown id " + Describe(id) + " in prefab " + prefabScope.file);
+          continue;
+        }
+        target = it->second;
+      }
+      if (o.contains("active")) Codec<bool>::Read(o["active"], target->active, ctx, at.Key("active"));
+      if (o.contains("name")) Codec<std::string>::Read(o["name"], target->name, ctx, at.Key("name"));
+      if (o.contains("fields") != o.contains("component")) {
+        ctx.FailMessage(at, "an override of fields needs both \"component\" and \"fields\"");
+        continue;
+      }
+      if (!o.contains("component")) continue;
+      const TypeInfo* type = ComponentType(o["component"], at.Key("component"), ctx);
+      if (!type) continue;
+      PlanComponent* component = nullptr;
+      for (PlanComponent& c : target->components) {
+        if (c.type == type) {
+          component = &c;
+          break;
+        }
+      }
+      if (!component) {
+        ctx.FailMessage(at.Key("component"), "that prefab object has no " + type->name + " component");
+        continue;
+      }
+      PlanFields(o["fields"], at.Key("fields"), scope, ctx, *component);
+    }
+  }
+
+ public:
+  static std::shared_ptr<const Prefab> LoadPrefabFile(std::string_view folder, std::string_view name,
+                                                      std::string& error);
+
+ private:
+  Plan& plan_;
+};
+
+// Checks every planned field value, reading it into a scratch instance of its component type.
+void CheckFields(Plan& plan) {
+  std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> scratch;
+  auto visit = [&](auto& self, PlanObject& o) -> void {
+    for (PlanComponent& c : o.components) {
+      auto& instance = scratch[c.type];
+      if (!instance) instance = c.type->create();
+      void* target = c.type->cast(instance.get());
+      for (PlanField& f : c.fields) {
+        FileContext ctx(plan, *f.scope, false);
+        PathRef at{nullptr, f.path, -1};
+        f.field->read(target, *f.value, ctx, at);
+      }
+    }
+    for (auto& child : o.children) self(self, *child);
+  };
+  for (auto& root : plan.roots) visit(visit, *root);
+}
+
+void MakeObjects(PlanObject& plan, Scene& scene, SceneObject* parent, bool isRoot) {
+  SceneObject& o = parent ? parent->CreateChild(plan.name) : scene.CreateObject(plan.name);
+  if (isRoot) o.SetActive(false);  // nothing wakes before every field is set
+  plan.built = &o;
+  o.SetTag(plan.tag);
+  o.SetLayer(plan.layer);
+  o.transform().SetLocalPosition(plan.position);
+  o.transform().SetLocalRotation(plan.rotation);
+  o.transform().SetLocalScale(plan.scale);
+  for (PlanComponent& c : plan.components) {
+    c.built = &o.AddComponent(c.type->create(), c.type->hooks);
+    if (!c.enabled) c.built->SetEnabled(false);
+  }
+  for (auto& child : plan.children) MakeObjects(*child, scene, &o, false);
+  if (!isRoot) o.SetActive(plan.active);
+}
+
+void SetFields(Plan& plan, PlanObject& o) {
+  for (PlanComponent& c : o.components) {
+    void* target = c.type->cast(c.built);
+    for (PlanField& f : c.fields) {
+      FileContext ctx(plan, *f.scope, true);
+      PathRef at{nullptr, f.path, -1};
+      f.field->read(target, *f.value, ctx, at);
+    }
+  }
+  for (auto& child : o.children) SetFields(plan, *child);
+}
+
+// Builds a checked plan: every object first (asleep), then every field, then the roots wake.
+std::vector<SceneObject*> Build(Plan& plan, Scene& scene, SceneObject* parent) {
+  std::vector<SceneObject*> made;
+  for (auto& root : plan.roots) {
+    MakeObjects(*root, scene, parent, true);
+    made.push_back(root->built);
+  }
+  for (auto& root : plan.roots) SetFields(plan, *root);
+  for (auto& root : plan.roots) root->built->SetActive(root->active);
+  return made;
+}
+
+bool OnlyTopKeys(const Json& json, std::string_view key, const std::string& file, std::vector<ContentIssue>& issues) {
+  if (!json.is_object()) {
+    issues.push_back({file, "/", "expected an object {\"" + std::string(key) + "\": ...}, found " + Describe(json)});
+    return false;
+  }
+  bool ok = true;
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    if (it.key() != key) {
+      issues.push_back(
+          {file, "/" + it.key(), "unknown key \"" + it.key() + "\" (expected \"" + std::string(key) + "\")"});
+      ok = false;
+    }
+  }
+  if (!json.contains(key)) {
+    issues.push_back({file, "/", "missing \"" + std::string(key) + "\""});
+    ok = false;
+  }
+  return ok;
+}
+
+// Plans and checks a scene file ({"objects": [...]}) or a prefab file ({"root": {...}}).
+void PlanFile(Plan& plan, const Json& json, const std::string& file, bool isScene) {
+  std::string_view key = isScene ? "objects" : "root";
+  if (!OnlyTopKeys(json, key, file, plan.issues)) return;
+  Scope& scope = plan.NewScope(file);
+  Planner planner(plan);
+  PathRef root;
+  if (isScene) {
+    planner.PlanRoots(json["objects"], root.Key("objects"), scope);
+  } else if (auto o = planner.PlanEntry(json["root"], root.Key("root"), scope, 0)) {
+    plan.roots.push_back(std::move(o));
+  }
+  if (plan.issues.empty()) CheckFields(plan);
+}
+
+std::shared_ptr<const Prefab> Planner::LoadPrefabFile(std::string_view folder, std::string_view name,
+                                                      std::string& error) {
+  std::string key = std::string(folder) + "/" + std::string(name);
+  Caches& cache = Cache();
+  if (auto it = cache.prefabs.find(key); it != cache.prefabs.end()) return it->second;
+  auto file = ResolveContentName(name, folder, ".json", error);
+  if (!file) return nullptr;
+  for (const auto& open : cache.loadingPrefabs) {
+    if (open == key) return error = "prefab \"" + std::string(name) + "\" contains itself", nullptr;
+  }
+  if (cache.loadingPrefabs.size() > kMaxPrefabDepth) return error = "prefabs are nested too deeply", nullptr;
+  std::vector<ContentIssue> issues;
+  auto json = ReadJsonFile(*file, issues);
+  if (json) {
+    cache.loadingPrefabs.push_back(key);
+    Plan plan;
+    plan.prefabStack.push_back(std::string(name));
+    PlanFile(plan, *json, DisplayName(*file), false);
+    issues = std::move(plan.issues);
+    cache.loadingPrefabs.pop_back();
+  }
+  if (!issues.empty()) {
+    error = ContentError(issues).what();
+    return nullptr;
+  }
+  auto prefab = PrefabAccess::Make(std::string(name), DisplayName(*file), std::move(*json));
+  cache.prefabs.emplace(key, prefab);
+  return prefab;
+}
+
+SceneObject* InstantiateIn(const Prefab& prefab, Scene& scene, SceneObject* parent) {
+  Plan plan;
+  plan.prefabStack.push_back(prefab.name());
+  Scope& scope = plan.NewScope(prefab.file());
+  Planner planner(plan);
+  PathRef root;
+  if (auto o = planner.PlanEntry(prefab.root(), root.Key("root"), scope, 0)) plan.roots.push_back(std::move(o));
+  if (plan.issues.empty()) CheckFields(plan);
+  if (!plan.issues.empty()) {
+    Log::Error("Cannot instantiate {}: {}", prefab.name(), ContentError(plan.issues).what());
+    return nullptr;
+  }
+  return Build(plan, parent ? parent->scene() : scene, parent).front();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------------------
+
+std::shared_ptr<const Prefab> LoadPrefab(std::string_view name, std::string* error) {
+  std::string e;
+  auto p = Planner::LoadPrefabFile("prefabs", name, e);
+  if (!p && error) *error = e;
+  return p;
+}
+
+std::shared_ptr<const Prefab> LoadResource(std::string_view name, std::string* error) {
+  std::string e;
+  auto p = Planner::LoadPrefabFile("resources", name, e);
+  if (!p && error) *error = e;
+  return p;
+}
+
+SceneObject* Instantiate(const Prefab& prefab, Scene& scene, SceneObject* parent) {
+  return InstantiateIn(prefab, scene, parent);
+}
+
+SceneObject* Instantiate(std::string_view prefabName, SceneObject* parent) {
+  std::string error;
+  auto prefab = LoadPrefab(prefabName, &error);
+  if (!prefab) {
+    Log::Error("Cannot instantiate prefab: {}", error);
+    return nullptr;
+  }
+  return InstantiateIn(*prefab, World::Current().scenes().activeScene(), parent);
+}
+
+SceneObject* Instantiate(std::string_view prefabName, Vec3 position, Quat rotation, SceneObject* parent) {
+  SceneObject* o = Instantiate(prefabName, parent);
+  if (o) o->transform().SetPositionAndRotation(position, rotation);
+  return o;
+}
+
+SceneObject* InstantiateResource(std::string_view resourceName, SceneObject* parent) {
+  std::string error;
+  auto resource = LoadResource(resourceName, &error);
+  if (!resource) {
+    Log::Error("Cannot load resource: {}", error);
+    return nullptr;
+  }
+  return InstantiateIn(*resource, World::Current().scenes().activeScene(), parent);
+}
+
+void BuildSceneFromFile(Scene& scene, const fs::path& file) {
+  std::vector<ContentIssue> issues;
+  auto json = ReadJsonFile(file, issues);
+  if (!json) throw ContentError(issues);
+  Plan plan;
+  PlanFile(plan, *json, DisplayName(file), true);
+  if (!plan.issues.empty()) throw ContentError(std::move(plan.issues));
+  Build(plan, scene, nullptr);
+}
+
+void BuildScene(Scene& scene) {
+  std::string error;
+  auto file = ResolveContentName(scene.name(), "scenes", ".json", error);
+  if (!file) throw ContentError({{"scenes/" + scene.name() + ".json", "", error}});
+  BuildSceneFromFile(scene, *file);
+}
+
+std::vector<std::string> ReadBuildList(std::vector<ContentIssue>& issues) {
+  fs::path file = ContentDir() / "build.json";
+  auto json = ReadJsonFile(file, issues);
+  std::vector<std::string> names;
+  if (!json) return names;
+  std::string display = DisplayName(file);
+  size_t before = issues.size();
+  if (!OnlyTopKeys(*json, "scenes", display, issues)) return names;
+  const Json& list = (*json)["scenes"];
+  if (!list.is_array()) {
+    issues.push_back({display, "/scenes", "expected an array of scene names, found " + Describe(list)});
+    return names;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string at = "/scenes/" + std::to_string(i);
+    if (!list[i].is_string()) {
+      issues.push_back({display, at, "expected a scene name, found " + Describe(list[i])});
+      continue;
+    }
+    std::string error;
+    auto sceneFile = ResolveContentName(list[i].get<std::string>(), "scenes", ".json", error);
+    if (!sceneFile) issues.push_back({display, at, error});
+    names.push_back(list[i].get<std::string>());
+  }
+  if (issues.size() != before) names.clear();
+  return names;
+}
+
+bool InstallContent(World& world, std::string* error) {
+  std::vector<ContentIssue> issues;
+  auto names = ReadBuildList(issues);
+  if (!issues.empty()) {
+    if (error) *error = ContentError(issues).what();
+    return false;
+  }
+  world.scenes().SetBuildList(std::move(names));
+  world.scenes().SetFallbackBuilder([](Scene& scene) { BuildScene(scene); });
+  return true;
+}
+
+std::vector<ContentIssue> CheckSceneJson(const Json& json, const std::string& displayName) {
+  Plan plan;
+  PlanFile(plan, json, displayName, true);
+  return std::move(plan.issues);
+}
+
+std::vector<ContentIssue> CheckPrefabJson(const Json& json, const std::string& displayName) {
+  Plan plan;
+  PlanFile(plan, json, displayName, false);
+  return std::move(plan.issues);
+}
+
+namespace {
+
+std::shared_ptr<void> ReadRecordAsset(const fs::path& file, const TypeInfo& type, std::vector<ContentIssue>& issues) {
+  auto json = ReadJsonFile(file, issues);
+  if (!json) return nullptr;
+  std::string display = DisplayName(file);
+  size_t before = issues.size();
+  if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string()) {
+    issues.push_back({display, "/type", "expected {\"type\": \"" + type.name + "\", \"fields\": {...}}"});
+    return nullptr;
+  }
+  for (auto it = json->begin(); it != json->end(); ++it) {
+    if (it.key() != "type" && it.key() != "fields") {
+      issues.push_back({display, "/" + it.key(), "unknown key \"" + it.key() + "\" (expected type, fields)"});
+    }
+  }
+  if ((*json)["type"] != type.name) {
+    issues.push_back({display, "/type", "expected \"" + type.name + "\", found " + Describe((*json)["type"])});
+    return nullptr;
+  }
+  auto value = type.createRecord();
+  if (json->contains("fields")) {
+    AssetContext ctx(display, issues);
+    PathRef root;
+    ReadRecord((*json)["fields"], type, value.get(), ctx, root.Key("fields"));
+  }
+  return issues.size() == before ? value : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<void> LoadAssetOf(const AssetRequest& request, std::string_view name,
+                                  std::vector<ContentIssue>& issues) {
+  Caches& cache = Cache();
+  auto key = std::make_pair(request.type, std::string(name));
+  if (auto it = cache.assets.find(key); it != cache.assets.end()) return it->second;
+  const AssetLoader* loader = TypeRegistry::Global().FindAssetLoader(request.type);
+  const TypeInfo* record = loader ? nullptr : FindRecordType(request.type);
+  if (!loader && (!record || !record->createRecord)) {
+    issues.push_back({"", "", "no asset type " + std::string(request.typeName) + " is registered"});
+    return nullptr;
+  }
+  std::string error;
+  auto file = loader ? ResolveContentName(name, loader->folder, loader->extension, error)
+                     : ResolveContentName(name, "assets", ".json", error);
+  if (!file) {
+    issues.push_back({"", "", error});
+    return nullptr;
+  }
+  std::string id = file->string();
+  for (const auto& open : cache.loadingAssets) {
+    if (open == id) {
+      issues.push_back({DisplayName(*file), "", "asset refers to itself"});
+      return nullptr;
+    }
+  }
+  cache.loadingAssets.push_back(id);
+  std::shared_ptr<void> asset;
+  if (loader) {
+    asset = loader->load(file->string(), error);
+    if (!asset) issues.push_back({DisplayName(*file), "", error.empty() ? "cannot be loaded" : error});
+  } else {
+    asset = ReadRecordAsset(*file, *record, issues);
+  }
+  cache.loadingAssets.pop_back();
+  if (asset) cache.assets.emplace(key, asset);
+  return asset;
+}
+
+std::vector<ContentIssue> CheckAssetFile(const fs::path& file) {
+  std::vector<ContentIssue> issues;
+  auto json = ReadJsonFile(file, issues);
+  if (!json) return issues;
+  std::string display = DisplayName(file);
+  if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string()) {
+    issues.push_back({display, "/type", "expected {\"type\": record type name, \"fields\": {...}}"});
+    return issues;
+  }
+  const TypeInfo* type = TypeRegistry::Global().Find((*json)["type"].get<std::string>());
+  if (!type || type->isComponent || !type->createRecord) {
+    issues.push_back({display, "/type", "unknown asset type " + Describe((*json)["type"])});
+    return issues;
+  }
+  ReadRecordAsset(file, *type, issues);
+  return issues;
+}
+
+void ForgetCachedContent() {
+  Caches& cache = Cache();
+  cache.prefabs.clear();
+  cache.assets.clear();
+}
+
+}  // namespace engine::content
