@@ -42,7 +42,7 @@ void InputSystem::ReleaseKey(KeyCode key) { Push({Event::Kind::Key, Index(key), 
 
 void InputSystem::MouseMove(Vec2 position) {
   Push({Event::Kind::MouseMove, 0, false, position});
-  if (mouseActsAsTouch && injectedLeftDown_ && position != injectedMouse_) TouchMove(mouseTouchId, position);
+  if (mouseTouchId_ && position != injectedMouse_) TouchMove(*mouseTouchId_, position);
   injectedMouse_ = position;
 }
 
@@ -50,9 +50,14 @@ void InputSystem::MouseButton(int button, bool down) {
   if (!InRange(button)) return;
   Push({Event::Kind::MouseButton, button, down});
   if (button != 0) return;
-  if (mouseActsAsTouch && down && !injectedLeftDown_) TouchBegin(mouseTouchId, injectedMouse_);
-  if (mouseActsAsTouch && !down && injectedLeftDown_) TouchEnd(mouseTouchId, injectedMouse_);
-  injectedLeftDown_ = down;
+  // The touch ends with the button even if the setting changed while it was held.
+  if (down && !mouseTouchId_ && mouseActsAsTouch) {
+    mouseTouchId_ = mouseTouchId;
+    TouchBegin(mouseTouchId, injectedMouse_);
+  } else if (!down && mouseTouchId_) {
+    TouchEnd(*mouseTouchId_, injectedMouse_);
+    mouseTouchId_.reset();
+  }
 }
 
 void InputSystem::MouseWheel(Vec2 delta) { Push({Event::Kind::MouseWheel, 0, false, delta}); }
@@ -76,7 +81,7 @@ void InputSystem::SetVirtualButton(std::string_view name, bool down) {
 
 void InputSystem::ReleaseAll() {
   Push({Event::Kind::ReleaseAll});
-  injectedLeftDown_ = false;
+  mouseTouchId_.reset();
 }
 
 void InputSystem::OnApplicationPause(bool paused) {

@@ -177,7 +177,7 @@ class InputSystem final : public WorldSystem {
   Vec2 mousePosition_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
   // What the injector has said so far, for the mouse acting as a touch.
   Vec2 injectedMouse_{0, 0};
-  bool injectedLeftDown_ = false;
+  std::optional<int> mouseTouchId_;  // the touch the held left button is making, if any
   std::vector<Touch> touches_;
   std::vector<double> touchStart_;  // real time each touch came down, parallel to touches_
   double now_ = 0;

@@ -188,7 +188,15 @@ TEST_F(InputSystemTest, TheLeftMouseButtonActsAsATouchAndReachesPointerListeners
   EXPECT_EQ(seen[2].kind, engine::PointerEvent::Kind::Up);
   EXPECT_EQ(seen[2].position, Vec2(80, 40));
 
+  // Switched off while the button is held: that touch still ends with the button, and no new one starts.
+  w.Step();
+  in().MouseButton(0, true);
+  w.Step();
   in().mouseActsAsTouch = false;
+  in().MouseButton(0, false);
+  w.Step();
+  ASSERT_EQ(in().touchCount(), 1);
+  EXPECT_EQ(in().GetTouch(0).phase, TouchPhase::Ended);
   in().MouseButton(0, true);
   w.StepFrames(2);
   EXPECT_EQ(in().touchCount(), 0);
