@@ -6,6 +6,8 @@
 #include <numbers>
 #include <string>
 
+#include "engine/content/Reflect.h"
+
 namespace engine::tween {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -86,5 +88,12 @@ bool ParseEase(std::string_view name, Ease& out) {
 }
 
 std::string_view EaseName(Ease ease) { return kNames[static_cast<size_t>(ease)]; }
+
+// Content files name eases as listed above ("OutQuad").
+static const content::AutoRegister kEaseNames{[] {
+  std::vector<std::pair<std::string, Ease>> values;
+  for (size_t i = 0; i < kNames.size(); ++i) values.emplace_back(std::string(kNames[i]), static_cast<Ease>(i));
+  content::TypeRegistry::Global().RegisterEnum<Ease>("Ease", std::move(values));
+}};
 
 }  // namespace engine::tween

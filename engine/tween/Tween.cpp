@@ -111,6 +111,7 @@ float Tween::Elapsed() const {
 
 Tween TweenSystem::Add(Data data) {
   data.id = nextId_++;
+  KillConflicts(data);
   tweens_.push_back(std::make_unique<Data>(std::move(data)));
   return Tween(this, tweens_.back()->id);
 }
@@ -135,7 +136,6 @@ void TweenSystem::KillConflicts(const Data& tween) {
 
 void TweenSystem::Begin(Data& t) {
   t.started = true;
-  KillConflicts(t);
   SceneObject* o = t.target.Get();
   if (!o) return;
   Transform& tr = o->transform();

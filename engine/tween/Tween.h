@@ -93,11 +93,10 @@ struct Data {
 // Advances every tween once per frame, after LateUpdate. Game-time tweens follow the time scale;
 // real-time ones do not.
 //
-// One object, one motion per channel: a new position tween (world or local) on an object replaces a
-// running position tween on it, and the same for rotation and for scale. The replaced tween ends silently
-// (no completion callback) when the new one starts moving, after its delay; the new one starts from
-// wherever the object is then, so a door toggled half-way swings back from where it stood. Value and
-// colour tweens never replace each other.
+// One object, one motion per channel: a new position tween (world or local) on an object replaces the
+// position tween it has, and the same for rotation and for scale. The replaced tween ends at once, silently
+// (no completion callback); the new one starts, after its delay, from wherever the object is then, so a
+// door toggled half-way swings back from where it stood. Value and colour tweens never replace each other.
 //
 // A tween whose target object is destroyed ends silently.
 class TweenSystem final : public WorldSystem {

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenAnimation.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -108,5 +109,38 @@ void TweenAnimation::DOKill() {
 }
 
 void TweenAnimation::OnDestroy() { tween_.Kill(); }
+
+SNEAK_REFLECT_ENUM(AnimationType, {{"None", AnimationType::None},
+                                   {"Move", AnimationType::Move},
+                                   {"LocalMove", AnimationType::LocalMove},
+                                   {"Rotate", AnimationType::Rotate},
+                                   {"LocalRotate", AnimationType::LocalRotate},
+                                   {"Scale", AnimationType::Scale},
+                                   {"Color", AnimationType::Color},
+                                   {"Fade", AnimationType::Fade}});
+SNEAK_REFLECT_ENUM(LoopType, {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}});
+
+SNEAK_REFLECT(TweenAnimation, [](auto& r) {
+  r.Field("animationType", &TweenAnimation::animationType);
+  r.Field("endValueV3", &TweenAnimation::endValueV3);
+  r.Field("endValueFloat", &TweenAnimation::endValueFloat);
+  r.Field("endValueColor", &TweenAnimation::endValueColor);
+  r.Field("duration", &TweenAnimation::duration);
+  r.Field("delay", &TweenAnimation::delay);
+  r.Field("easeType", &TweenAnimation::easeType);
+  r.Field("loops", &TweenAnimation::loops);
+  r.Field("loopType", &TweenAnimation::loopType);
+  r.Field("isRelative", &TweenAnimation::isRelative);
+  r.Field("isFrom", &TweenAnimation::isFrom);
+  r.Field("autoPlay", &TweenAnimation::autoPlay);
+  r.Field("autoKill", &TweenAnimation::autoKill);
+  r.Field("isIndependentUpdate", &TweenAnimation::isIndependentUpdate);
+  r.Field("id", &TweenAnimation::id);
+  r.Field("onComplete", &TweenAnimation::onComplete);
+  r.Method("DOPlay", &TweenAnimation::DOPlay);
+  r.Method("DOPause", &TweenAnimation::DOPause);
+  r.Method("DORestart", &TweenAnimation::DORestart);
+  r.Method("DOKill", &TweenAnimation::DOKill);
+});
 
 }  // namespace engine::tween
