@@ -23,6 +23,25 @@ Canvas::GroupState Apply(const CanvasGroup& g, Canvas::GroupState s) {
 }
 }  // namespace
 
+namespace {
+template <class T>
+bool Live(const Ref<T>& ref) {
+  T* t = ref.Get();
+  return t && !t->IsDestroying();
+}
+
+// The object's graphic and canvas group, looked up again only when its components change.
+void RefreshParts(SceneObject& object, RectTransform::Parts& parts) {
+  const size_t count = object.components().size();
+  const bool stale = parts.componentCount != count || (parts.graphic.Id().generation && !Live(parts.graphic)) ||
+                     (parts.group.Id().generation && !Live(parts.group));
+  if (!stale) return;
+  parts.componentCount = count;
+  parts.graphic = object.GetComponent<Graphic>();
+  parts.group = object.GetComponent<CanvasGroup>();
+}
+}  // namespace
+
 bool GroupsAllowInteraction(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = o->parent()) {
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
@@ -68,15 +87,28 @@ void Canvas::Layout() {
   rect->screenRect_ = {0, 0, screen.size().x, screen.size().y};
 
   GroupState state{1, true, true};
-  if (auto* g = GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) state = Apply(*g, state);
+  RefreshParts(gameObject(), rect->parts_);
+  if (CanvasGroup* g = rect->parts_.group.Get(); g && g->isActiveAndEnabled()) state = Apply(*g, state);
   AddElements(gameObject(), *rect, state);
   LayoutChildren(gameObject(), *rect, state);
 }
 
 void Canvas::LayoutChildren(SceneObject& parent, RectTransform& parentRect, GroupState state) {
-  for (const auto& child : parent.children()) {
-    if (!child->activeSelf() || child->IsDestroying()) continue;
-    if (auto* rect = child->GetComponent<RectTransform>()) LayoutOne(*child, *rect, parentRect, state);
+  const auto& children = parent.children();
+  auto& cache = parentRect.children_;
+  if (cache.size() != children.size()) cache.resize(children.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    SceneObject& child = *children[i];
+    if (!child.activeSelf() || child.IsDestroying()) continue;
+    RectTransform::ChildEntry& entry = cache[i];
+    const size_t count = child.components().size();
+    if (!(entry.object == child.Id()) || entry.componentCount != count ||
+        (entry.rect.Id().generation && !Live(entry.rect))) {
+      entry.object = child.Id();
+      entry.componentCount = count;
+      entry.rect = child.GetComponent<RectTransform>();
+    }
+    if (RectTransform* rect = entry.rect.Get()) LayoutOne(child, *rect, parentRect, state);
   }
 }
 
@@ -106,16 +138,14 @@ void Canvas::LayoutOne(SceneObject& object, RectTransform& rect, RectTransform& 
   rect.screenRect_ = {pivotOnScreen.x - rect.pivot.x * pixels.x, pivotOnScreen.y - rect.pivot.y * pixels.y, pixels.x,
                       pixels.y};
 
-  for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-    if (g->isActiveAndEnabled()) state = Apply(*g, state);
-  }
+  RefreshParts(object, rect.parts_);
+  if (CanvasGroup* g = rect.parts_.group.Get(); g && g->isActiveAndEnabled()) state = Apply(*g, state);
   AddElements(object, rect, state);
   LayoutChildren(object, rect, state);
 }
 
 void Canvas::AddElements(SceneObject& object, const RectTransform& rect, const GroupState& state) {
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
+  if (Graphic* g = rect.parts_.graphic.Get(); g && g->isActiveAndEnabled()) {
     const Quat q = object.transform().rotation();
     const float z = q == math::Identity() ? 0.0f : math::ToEuler(q).z;
     elements_.push_back({&object, g, rect.screenRect_, state.alpha, state.blocks, state.interactable, z});

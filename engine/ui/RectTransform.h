@@ -1,12 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {
+
+class Graphic;
+class CanvasGroup;
 
 // The 2D layout of a UI object inside its parent's rectangle: anchors (fractions of the parent's rect),
 // pivot (fraction of its own rect), size beyond the anchors and the pivot's offset from the anchors.
@@ -37,6 +42,20 @@ class RectTransform final : public Component {
   const Rect& screenRect() const { return screenRect_; }
   Vec2 size() const { return size_; }
 
+ public:
+  // What the layout needs of this object and its children, found once and checked cheaply each time
+  // (component counts and ids), so laying out a big HUD costs no type lookups.
+  struct Parts {
+    size_t componentCount = static_cast<size_t>(-1);
+    Ref<Graphic> graphic;
+    Ref<CanvasGroup> group;
+  };
+  struct ChildEntry {
+    ObjectId object;
+    size_t componentCount = 0;
+    Ref<RectTransform> rect;
+  };
+
  private:
   friend class Canvas;
   friend struct UiReflection;
@@ -45,7 +64,12 @@ class RectTransform final : public Component {
   Vec3 lastLocal_{0, 0, 0};
   Vec2 size_{100, 100};
   Rect screenRect_{};
+
+  Parts parts_;
+  std::vector<ChildEntry> children_;
 };
+
+// An object draws at most one graphic (an Image or a Text) and takes at most one canvas group into account.
 
 // Makes a child UI object with a RectTransform.
 SceneObject& CreateUiObject(SceneObject& parent, std::string name);
