@@ -5,6 +5,9 @@
 
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
+#if SNEAK_FX_PHYSICS
+#include "engine/fx/PhysicsParticleColliders.h"
+#endif
 
 namespace engine {
 
@@ -122,11 +125,20 @@ bool MeshParticleColliders::Cast(Vec3 from, Vec3 to, uint32_t layerMask, const S
   return true;
 }
 
-ParticleCollisionSystem::ParticleCollisionSystem(World& world)
-    : world_(world), colliders_(std::make_unique<MeshParticleColliders>(world)) {}
+namespace {
+std::unique_ptr<ParticleColliders> DefaultColliders(World& world) {
+#if SNEAK_FX_PHYSICS
+  return std::make_unique<PhysicsParticleColliders>(world);
+#else
+  return std::make_unique<MeshParticleColliders>(world);
+#endif
+}
+}  // namespace
+
+ParticleCollisionSystem::ParticleCollisionSystem(World& world) : world_(world), colliders_(DefaultColliders(world)) {}
 
 void ParticleCollisionSystem::SetColliders(std::unique_ptr<ParticleColliders> colliders) {
-  colliders_ = colliders ? std::move(colliders) : std::make_unique<MeshParticleColliders>(world_);
+  colliders_ = colliders ? std::move(colliders) : DefaultColliders(world_);
   refreshedFrame_ = ~0ULL;
 }
 

@@ -21,11 +21,17 @@ void ParticleSystem::Awake() {
   seeded_ = true;
 }
 
-void ParticleSystem::OnEnable() {
-  if (playOnAwake) Play();
-}
+// Playing on awake waits for the first frame, so code that adds a system and then sets it up (or turns
+// playOnAwake off) is heard before anything is emitted.
+void ParticleSystem::OnEnable() { playOnAwakePending_ = true; }
 
-void ParticleSystem::Update() { Simulate(Time::Get().deltaTime()); }
+void ParticleSystem::Update() {
+  if (playOnAwakePending_) {
+    playOnAwakePending_ = false;
+    if (playOnAwake) Play();
+  }
+  Simulate(Time::Get().deltaTime());
+}
 
 void ParticleSystem::Play() {
   if (playing_) return;

@@ -116,6 +116,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool emitting_ = false;
   bool seeded_ = false;
+  bool playOnAwakePending_ = false;
 
   struct Hit {
     SceneObject* object;

@@ -256,3 +256,22 @@ TEST(SegmentTests, SegmentsAgainstTrianglesAndBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParticlePlayOnAwake, StartsOnTheFirstFrameWithTheFieldsSetAfterAdding) {
+  TestWorld tw;
+  auto& on = tw->CreateObject("On").AddComponent<ParticleSystem>();
+  on.rateOverTime = 60;
+  on.collision.enabled = false;
+  auto& off = tw->CreateObject("Off").AddComponent<ParticleSystem>();
+  off.playOnAwake = false;
+  EXPECT_FALSE(on.isPlaying());
+  tw.Step(0.25f);
+  EXPECT_TRUE(on.isPlaying());
+  EXPECT_EQ(on.particleCount(), 15);
+  EXPECT_FALSE(off.isPlaying());
+  EXPECT_EQ(off.particleCount(), 0);
+}
+
+}  // namespace
