@@ -1,0 +1,9 @@
+#include "game/puzzles/RandomTextSetter.h"
+
+#include "engine/core/Random.h"
+
+void RandomTextSetter::OnEnable() {
+  if (!TextBox || Texts.empty()) return;
+  const int pick = engine::Random::Get().Range(0, static_cast<int>(Texts.size()));
+  TextBox->SetText(Texts[static_cast<size_t>(pick)]);
+}
