@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Ray.h"
+
+namespace engine {
+
+class Collider;
+class Collider2D;
+class Rigidbody;
+class Scene;
+
+// The physics of a World, on Bullet: `world.GetSystem<PhysicsWorld>()`. Colliders and bodies join it when
+// they are enabled and leave when disabled.
+//
+// Each fixed step: static and kinematic colliders take their objects' poses, the simulation advances one
+// step, dynamic bodies write their poses back, and then the contacts of the step are reported, in this
+// order: trigger enters, stays and exits, then collision enters, each sorted by the registration order of
+// the pair's first collider, then 2D trigger enters. Every report goes to every component of both objects
+// (even disabled ones, so a script can switch itself on from a contact), the lower-registered object
+// first. A collider disabled or destroyed while inside a trigger reports the exit at once, to both sides.
+// OnTriggerStay comes at every fixed step after the step of the enter.
+//
+// Queries see the poses of the last fixed step, brought up to date once per frame at the first query (so
+// a door tweened during Update blocks rays in the same frame). They never see triggers unless they pass
+// QueryTriggerInteraction::Collide or queriesHitTriggers is set; the default keeps the dogs' alarm volume and
+// other trigger volumes out of the parents' sight lines and the look ray.
+class PhysicsWorld final : public WorldSystem {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+
+  void FixedStep(float dt) override;
+  void OnSceneUnloading(Scene& scene) override;
+
+  Vec3 gravity() const;
+  void SetGravity(Vec3 g);
+  // What QueryTriggerInteraction::UseGlobal means; false: triggers are left out.
+  bool queriesHitTriggers = false;
+
+  // The closest solid hit along the ray within `maxDistance`, on the mask's layers. A ray that starts
+  // inside a collider does not hit that collider.
+  bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask = LayerMask::DefaultRaycastLayers(),
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = LayerMask::DefaultRaycastLayers(),
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Every collider the ray crosses, nearest first, each once.
+  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance,
+                                     LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  // The colliders that touch or overlap the sphere, on the mask's layers. Order: nearest first, measured
+  // from the sphere's centre to the collider's surface (a collider that contains the centre counts as 0);
+  // distances equal to the millimetre keep the order in which the colliders were enabled. So "the first one" is the one
+  // closest to whoever is looking, and a tie goes to the longer-standing collider.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The same into a caller's list (cleared first), without allocating once the list has grown; the count.
+  size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                       LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  // Sweeps a sphere, or a capsule whose cap centres are p1 and p2, along `direction`; the first solid it
+  // would touch. Surfaces the shape is moving away from or sliding along are not hits. `ignore` is left out.
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                  LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                  const Collider* ignore = nullptr);
+  bool CapsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                   LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                   const Collider* ignore = nullptr);
+  // The shortest move that takes a capsule out of the deepest solid it overlaps (zero if it overlaps none).
+  Vec3 CapsulePushOut(Vec3 p1, Vec3 p2, float radius, LayerMask mask, const Collider* ignore = nullptr);
+
+  // Brings every collider and kinematic body up to its object's current pose now.
+  void SyncTransforms();
+
+  size_t colliderCount() const;
+  size_t collider2DCount() const;
+
+  // Called by the components themselves.
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void Register(Rigidbody& body);
+  void Unregister(Rigidbody& body);
+  void Register(Collider2D& collider);
+  void Unregister(Collider2D& collider);
+  // Applies a Rigidbody's fields to its Bullet body now.
+  void ApplyBodySettings(Rigidbody& body);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
