@@ -5,14 +5,29 @@
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 std::string& SoundsDirectoryStorage() {
-  static std::string directory = "content/sounds";
+  static std::string directory;  // empty: <content>/sounds
   return directory;
+}
+
+// The file of a sound or mixer by name, refusing names that would lead out of the sounds folder.
+std::string FileOf(std::string_view name, std::string_view extension, std::string& error) {
+  const std::string& overridden = SoundsDirectoryStorage();
+  if (overridden.empty()) {
+    auto file = content::ResolveContentName(name, "sounds", extension, error);
+    return file ? file->string() : std::string();
+  }
+  if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
+    error = "sound name \"" + std::string(name) + "\" refused";
+    return {};
+  }
+  return overridden + "/" + std::string(name) + std::string(extension);
 }
 }  // namespace
 
@@ -21,7 +36,10 @@ AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_uniqu
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetSoundsDirectory(std::string directory) { SoundsDirectoryStorage() = std::move(directory); }
-const std::string& AudioSystem::soundsDirectory() { return SoundsDirectoryStorage(); }
+std::string AudioSystem::soundsDirectory() {
+  const std::string& overridden = SoundsDirectoryStorage();
+  return overridden.empty() ? (content::ContentDir() / "sounds").string() : overridden;
+}
 
 bool AudioSystem::UseDeviceBackend() {
   auto device = OpenSdlAudioBackend();
@@ -42,7 +60,8 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
   std::string key(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   std::string error;
-  auto clip = AudioClip::LoadWav(soundsDirectory() + "/" + key + ".wav", error);
+  const std::string file = FileOf(key, ".wav", error);
+  auto clip = file.empty() ? nullptr : AudioClip::LoadWav(file, error);
   if (!clip) Log::Error("Audio: sound \"{}\" not loaded: {}", key, error);
   clips_[key] = clip;  // a failure is remembered too, so it is reported once
   return clip;
@@ -55,10 +74,10 @@ void AudioSystem::AddClip(std::shared_ptr<AudioClip> clip) {
 std::shared_ptr<AudioMixer> AudioSystem::LoadMixer(std::string_view name) {
   std::string key(name);
   if (auto it = mixers_.find(key); it != mixers_.end()) return it->second;
-  const std::string path = soundsDirectory() + "/" + key + ".mixer.json";
+  std::string error;
+  const std::string path = FileOf(key, ".mixer.json", error);
   std::shared_ptr<AudioMixer> mixer;
-  if (std::filesystem::exists(path)) {
-    std::string error;
+  if (!path.empty() && std::filesystem::exists(path)) {
     mixer = AudioMixer::Shared(path, error);
     if (!mixer) Log::Error("Audio: mixer not loaded: {}", error);
   }

@@ -33,9 +33,10 @@ class AudioSystem final : public WorldSystem {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
-  // Where clips and mixers are found by name; "content/sounds" unless the platform says otherwise.
+  // Where clips and mixers are found by name: the content folder's "sounds", unless set here (empty goes
+  // back to that).
   static void SetSoundsDirectory(std::string directory);
-  static const std::string& soundsDirectory();
+  static std::string soundsDirectory();
   // "Doorbell" loads <sounds>/Doorbell.wav once; a missing or broken file logs one error and gives null.
   std::shared_ptr<AudioClip> LoadClip(std::string_view name);
   // Adds a clip made in code under a name (tests, generated tones).

@@ -191,15 +191,22 @@ TEST_F(AudioSourceTest, PitchChangesHowFastTheClipRuns) {
 }
 
 TEST_F(AudioSourceTest, ClipsLoadByNameOnceAndAMissingOneIsReportedOnce) {
-  AudioSystem::SetSoundsDirectory(SNEAK_CONTENT_DIR "/sounds");
   auto& log = tw.log();
+  auto bell = audio().LoadClip("Doorbell");
+  ASSERT_TRUE(bell);
+  EXPECT_EQ(bell, audio().LoadClip("Doorbell"));
   EXPECT_FALSE(audio().LoadClip("NoSuchSound"));
   EXPECT_FALSE(audio().LoadClip("NoSuchSound"));
   EXPECT_EQ(log.Count("NoSuchSound"), 1u);
-  auto mixer = audio().LoadMixer("NoSuchMixer");
-  ASSERT_TRUE(mixer);
-  EXPECT_EQ(mixer, audio().LoadMixer("NoSuchMixer"));
-  EXPECT_TRUE(mixer->FindGroup("Music"));
+  EXPECT_FALSE(audio().LoadClip("../sounds/Doorbell")) << "names stay inside the sounds folder";
+
+  auto game = audio().LoadMixer("GameMixer");
+  ASSERT_TRUE(game);
+  EXPECT_TRUE(game->FindGroup("Sound"));
+  auto made = audio().LoadMixer("NoSuchMixer");
+  ASSERT_TRUE(made) << "a mixer named in a scene always exists";
+  EXPECT_EQ(made, audio().LoadMixer("NoSuchMixer"));
+  EXPECT_TRUE(made->FindGroup("Music"));
 }
 
 }  // namespace
