@@ -663,7 +663,8 @@ void PlanFile(Plan& plan, const Json& json, const std::string& file, bool isScen
   } else if (auto o = planner.PlanEntry(json["root"], root.Key("root"), scope, 0)) {
     plan.roots.push_back(std::move(o));
   }
-  if (plan.issues.empty()) CheckFields(plan);
+  // Field values are checked even after a structural problem, so that one run reports everything.
+  CheckFields(plan);
 }
 
 std::shared_ptr<const Prefab> Planner::LoadPrefabFile(std::string_view folder, std::string_view name,
@@ -691,7 +692,7 @@ std::shared_ptr<const Prefab> Planner::LoadPrefabFile(std::string_view folder, s
     error = ContentError(issues).what();
     return nullptr;
   }
-  auto prefab = PrefabAccess::Make(std::string(name), DisplayName(*file), std::move(*json));
+  auto prefab = PrefabAccess::Make(std::string(name), DisplayName(*file), std::move((*json)["root"]));
   cache.prefabs.emplace(key, prefab);
   return prefab;
 }
@@ -703,7 +704,7 @@ SceneObject* InstantiateIn(const Prefab& prefab, Scene& scene, SceneObject* pare
   Planner planner(plan);
   PathRef root;
   if (auto o = planner.PlanEntry(prefab.root(), root.Key("root"), scope, 0)) plan.roots.push_back(std::move(o));
-  if (plan.issues.empty()) CheckFields(plan);
+  CheckFields(plan);
   if (!plan.issues.empty()) {
     Log::Error("Cannot instantiate {}: {}", prefab.name(), ContentError(plan.issues).what());
     return nullptr;

@@ -40,7 +40,7 @@ class Prefab {
  public:
   const std::string& name() const { return name_; }
   const std::string& file() const { return file_; }
-  const Json& root() const { return json_; }
+  const Json& root() const { return json_; }  // the root object
 
  private:
   friend struct PrefabAccess;

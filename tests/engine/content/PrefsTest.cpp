@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/Prefs.h"
+#include "game/menus/Constant.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh data directory per test; the static accessors' stores open there.
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sneak-prefs-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    engine::Prefs::UseDirectory(dir);
+  }
+  void TearDown() override {
+    engine::Prefs::UseDirectory({});
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(PrefsTest, ValuesSurviveARestartWithTheirTypes) {
+  {
+    engine::PrefStore store(dir);
+    store.SetInt("Coins", 250);
+    store.SetFloat("MusicLevel", 0.25f);
+    store.SetInt("PunishCount", 1);
+    store.SetInt("PunishCount", 0);  // the last write of a frame wins
+    ASSERT_TRUE(store.Commit());
+  }
+  engine::PrefStore again(dir);
+  EXPECT_EQ(again.GetInt("Coins"), 250);
+  EXPECT_FLOAT_EQ(again.GetFloat("MusicLevel"), 0.25f);
+  EXPECT_EQ(again.GetInt("PunishCount", 7), 0);
+  EXPECT_EQ(again.GetInt("MusicLevel"), 0);  // still a float: truncated when read as an int
+}
+
+TEST_F(PrefsTest, KeysKeepTheTypeTheyWereLastWrittenWith) {
+  engine::PrefStore store(dir);
+  // Absent keys answer the reader's default.
+  EXPECT_FALSE(store.HasKey("Sound"));
+  EXPECT_EQ(store.GetInt("Mode", 1), 1);
+  EXPECT_EQ(store.GetInt("Mode"), 0);
+  EXPECT_FLOAT_EQ(store.GetFloat("Sound", 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(store.GetFloat("Sound"), 0.0f);
+
+  // The episode menu's button writes "Sound" as an int...
+  store.SetInt("Sound", 1);
+  EXPECT_TRUE(store.HasKey("Sound"));
+  EXPECT_EQ(store.GetInt("Sound"), 1);
+  EXPECT_FLOAT_EQ(store.GetFloat("Sound"), 1.0f);
+  // ...and the mixer as a float.
+  store.SetFloat("Sound", 0.75f);
+  EXPECT_FLOAT_EQ(store.GetFloat("Sound"), 0.75f);
+  EXPECT_EQ(store.GetInt("Sound", 9), 0);
+
+  // "Coins" is only ever an int; the house-mode cash display reads it as a float.
+  store.SetInt("Coins", 1000);
+  EXPECT_FLOAT_EQ(store.GetFloat("Coins", 0.0f), 1000.0f);
+
+  struct {
+    float value;
+    int asInt;
+  } truncations[] = {{1.9f, 1}, {-1.9f, -1}, {0.999f, 0}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1}};
+  for (auto t : truncations) {
+    store.SetFloat("f", t.value);
+    EXPECT_EQ(store.GetInt("f"), t.asInt) << t.value;
+  }
+}
+
+TEST_F(PrefsTest, FrameEndPauseAndQuitCommit) {
+  sneak::test::TestWorld world;
+  engine::Prefs::SetInt("LevelsUnlocked", 3);
+  EXPECT_EQ(engine::Prefs::GetInt("LevelsUnlocked"), 3);  // visible at once
+  EXPECT_EQ(engine::Prefs::Store().pendingCount(), 1u);
+  world.Step();
+  EXPECT_EQ(engine::Prefs::Store().pendingCount(), 0u);
+  EXPECT_EQ(engine::PrefStore(dir).GetInt("LevelsUnlocked"), 3);
+
+  engine::Prefs::SetFloat("MusicVolume", 0.5f);
+  world->SetApplicationPaused(true);
+  EXPECT_FLOAT_EQ(engine::PrefStore(dir).GetFloat("MusicVolume"), 0.5f);
+
+  engine::Prefs::SetInt("Tutorial_Done", 1);
+  world->NotifyQuit();
+  EXPECT_EQ(engine::PrefStore(dir).GetInt("Tutorial_Done"), 1);
+}
+
+TEST_F(PrefsTest, EveryValueOfACommittedFrameSurvivesAKill) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    {
+      sneak::test::TestWorld world;
+      for (int i = 0; i < 200; ++i) engine::Prefs::SetInt("Character" + std::to_string(i), i);
+      engine::Prefs::SetFloat("GameVolume", 0.3f);
+      world.Step();
+      engine::Prefs::SetInt("Character0", -1);  // the next frame never ends
+      kill(getpid(), SIGKILL);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  engine::PrefStore store(dir);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(store.GetInt("Character" + std::to_string(i), -5), i) << i;
+  EXPECT_FLOAT_EQ(store.GetFloat("GameVolume"), 0.3f);
+}
+
+TEST_F(PrefsTest, CorruptStoreIsMovedAsideAndDefaultsApply) {
+  fs::create_directories(dir);
+  const std::string garbage = "this is not a database, it is a shopping list\n";
+  std::ofstream(dir / "prefs.db") << garbage;
+  engine::LogCapture log;
+  {
+    engine::PrefStore store(dir);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt("Mode", 1), 1);
+    store.SetInt("Coins", 5);
+  }
+  EXPECT_TRUE(log.Contains("moved it aside"));
+  int asideCount = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("prefs.db.corrupt-", 0) != 0) continue;
+    ++asideCount;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), garbage);  // kept as it was
+  }
+  EXPECT_EQ(asideCount, 1);
+  EXPECT_EQ(engine::PrefStore(dir).GetInt("Coins"), 5);  // the fresh store works
+}
+
+TEST_F(PrefsTest, ConstantSwitchesStoreOneAndZero) {
+  sneak::test::TestWorld world;
+  EXPECT_FALSE(Constant::GetMusicStatus());
+  EXPECT_FALSE(Constant::GetSoundStatus());
+  Constant::SetMusicStatus(true);
+  Constant::SetSoundStatus(true);
+  EXPECT_EQ(engine::Prefs::GetInt("MenuMusic"), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("Sound"), 1);
+  EXPECT_TRUE(Constant::GetMusicStatus());
+  EXPECT_TRUE(Constant::GetSoundStatus());
+  Constant::SetSoundStatus(false);
+  EXPECT_EQ(engine::Prefs::GetInt("Sound", 7), 0);
+  EXPECT_FALSE(Constant::GetSoundStatus());
+  // The mixer's float level under the same key: full volume reads as on, anything less as off.
+  engine::Prefs::SetFloat("Sound", 1.0f);
+  EXPECT_TRUE(Constant::GetSoundStatus());
+  engine::Prefs::SetFloat("Sound", 0.6f);
+  EXPECT_FALSE(Constant::GetSoundStatus());
+  EXPECT_EQ(Constant::MenuMusic, "MenuMusic");
+  EXPECT_EQ(Constant::Sound, "Sound");
+}
+
+}  // namespace
