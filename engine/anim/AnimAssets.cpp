@@ -1,0 +1,176 @@
+#include "engine/anim/AnimAssets.h"
+
+#include <map>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AssetReader.h"
+#include "engine/anim/Timeline.h"
+#include "engine/core/Log.h"
+
+namespace engine::anim_assets {
+
+namespace {
+
+struct Library {
+  std::string directory = "content";
+  std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> clips;
+  std::map<std::string, std::shared_ptr<AnimatorController>, std::less<>> controllers;
+  std::map<std::string, std::shared_ptr<Avatar>, std::less<>> avatars;
+  std::map<std::string, std::shared_ptr<TimelineAsset>, std::less<>> timelines;
+  std::map<std::string, std::string, std::less<>> failures;  // "<kind>:<name>" -> error, reported once
+};
+
+Library& Lib() {
+  static Library library;
+  return library;
+}
+
+template <class T, class LoadFn>
+std::shared_ptr<T> LoadCached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view kind,
+                              std::string_view folder, std::string_view name, std::string& error, LoadFn&& load) {
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::string key = std::string(kind) + ":" + std::string(name);
+  if (auto it = Lib().failures.find(key); it != Lib().failures.end()) {
+    error = it->second;
+    return nullptr;
+  }
+  if (!IsSafeName(name)) {
+    error = "\"" + std::string(name) + "\" is not a name inside the content folder";
+    return nullptr;
+  }
+  std::string file = Lib().directory + "/" + std::string(folder) + "/" + std::string(name) + ".json";
+  std::shared_ptr<T> asset = load(file, std::string(name), error);
+  if (!asset) {
+    Lib().failures[key] = error;
+    return nullptr;
+  }
+  cache.emplace(std::string(name), asset);
+  return asset;
+}
+
+template <class T>
+std::shared_ptr<T> Logged(std::shared_ptr<T> asset, std::string_view kind, std::string_view name,
+                          const std::string& error) {
+  if (!asset) {
+    static std::map<std::string, bool, std::less<>> reported;
+    std::string key = std::string(kind) + ":" + std::string(name);
+    if (!reported[key]) Log::Error("Animation: {} \"{}\" not loaded: {}", kind, name, error);
+    reported[key] = true;
+  }
+  return asset;
+}
+
+std::shared_ptr<Avatar> ParseAvatar(const std::string& file, std::string name, std::string& error) {
+  AssetReader reader(file);
+  content::Json json;
+  if (!ReadJsonFile(file, json, reader)) {
+    error = reader.ErrorText();
+    return nullptr;
+  }
+  content::PathRef root;
+  auto avatar = std::make_shared<Avatar>();
+  avatar->name = std::move(name);
+  if (reader.ExpectObject(json, root, {"root", "bones"})) {
+    reader.Optional(json, root, "root", avatar->root);
+    if (json.contains("bones")) {
+      const content::Json& bones = json["bones"];
+      if (!bones.is_object()) {
+        reader.Fail(root.Key("bones"), "an object of names and paths", bones);
+      } else {
+        for (auto it = bones.begin(); it != bones.end(); ++it) {
+          std::string path;
+          if (content::Codec<std::string>::Read(it.value(), path, reader, root.Key("bones").Key(it.key()))) {
+            avatar->bones[it.key()] = path;
+          }
+        }
+      }
+    }
+  }
+  if (!reader.ok()) {
+    error = reader.ErrorText();
+    return nullptr;
+  }
+  return avatar;
+}
+
+}  // namespace
+
+void SetContentDirectory(std::string directory) {
+  if (directory == Lib().directory) return;
+  Lib().directory = std::move(directory);
+  ClearCache();
+}
+
+const std::string& ContentDirectory() { return Lib().directory; }
+
+bool IsSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+  if (name.find(':') != std::string_view::npos || name.find('\\') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::shared_ptr<AnimationClip> LoadClip(std::string_view name, std::string& error) {
+  return LoadCached(Lib().clips, "clip", "clips", name, error,
+                    [](const std::string& file, std::string n, std::string& e) {
+                      return AnimationClip::LoadFile(file, std::move(n), e);
+                    });
+}
+
+std::shared_ptr<AnimatorController> LoadController(std::string_view name, std::string& error) {
+  return LoadCached(Lib().controllers, "controller", "animators", name, error,
+                    [](const std::string& file, std::string n, std::string& e) {
+                      return AnimatorController::LoadFile(file, std::move(n), e);
+                    });
+}
+
+std::shared_ptr<Avatar> LoadAvatar(std::string_view name, std::string& error) {
+  return LoadCached(Lib().avatars, "avatar", "animators/avatars", name, error, ParseAvatar);
+}
+
+std::shared_ptr<TimelineAsset> LoadTimeline(std::string_view name, std::string& error) {
+  return LoadCached(Lib().timelines, "timeline", "timelines", name, error,
+                    [](const std::string& file, std::string n, std::string& e) {
+                      return TimelineAsset::LoadFile(file, std::move(n), e);
+                    });
+}
+
+std::shared_ptr<AnimationClip> Clip(std::string_view name) {
+  std::string error;
+  return Logged(LoadClip(name, error), "clip", name, error);
+}
+std::shared_ptr<AnimatorController> Controller(std::string_view name) {
+  std::string error;
+  return Logged(LoadController(name, error), "controller", name, error);
+}
+std::shared_ptr<Avatar> AvatarNamed(std::string_view name) {
+  std::string error;
+  return Logged(LoadAvatar(name, error), "avatar", name, error);
+}
+std::shared_ptr<TimelineAsset> Timeline(std::string_view name) {
+  std::string error;
+  return Logged(LoadTimeline(name, error), "timeline", name, error);
+}
+
+void AddClip(std::string name, std::shared_ptr<AnimationClip> clip) {
+  if (clip && clip->name.empty()) clip->name = name;
+  Lib().clips[std::move(name)] = std::move(clip);
+}
+
+void ClearCache() {
+  Lib().clips.clear();
+  Lib().controllers.clear();
+  Lib().avatars.clear();
+  Lib().timelines.clear();
+  Lib().failures.clear();
+}
+
+}  // namespace engine::anim_assets
