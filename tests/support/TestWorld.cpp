@@ -1,13 +1,35 @@
 #include "support/TestWorld.h"
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/content/Prefs.h"
 
 namespace sneak::test {
 
-TestWorld::TestWorld(uint64_t seed) {
+namespace {
+std::string MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "sneakout-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  return pattern;
+}
+}  // namespace
+
+TestWorld::TestWorld(uint64_t seed) : dataDir_(MakeTempDir()) {
+  engine::Prefs::UseDirectory(dataDir_);
   auto clock = std::make_unique<engine::ManualClock>(true);
   clock_ = clock.get();
   world_ = std::make_unique<engine::World>(std::move(clock), seed);
+}
+
+TestWorld::~TestWorld() {
+  world_.reset();
+  engine::Prefs::UseDirectory({});
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir_, ignored);
 }
 
 void TestWorld::StepFrames(int frames, float dt) {

@@ -16,11 +16,16 @@ class TestWorld {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   explicit TestWorld(uint64_t seed = 1234);
+  ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
 
   engine::World& world() { return *world_; }
   engine::World* operator->() { return world_.get(); }
   engine::ManualClock& clock() { return *clock_; }
   engine::LogCapture& log() { return log_; }
+  // A fresh directory of this test's own, where its preference store lives; removed afterwards.
+  const std::string& dataDir() const { return dataDir_; }
 
   void Step(float dt = kFrame) { world_->Step(dt); }
   void StepFrames(int frames, float dt = kFrame);
@@ -33,6 +38,7 @@ class TestWorld {
   void LoadNow(const std::string& name);
 
  private:
+  std::string dataDir_;
   engine::LogCapture log_;
   engine::ManualClock* clock_;
   std::unique_ptr<engine::World> world_;

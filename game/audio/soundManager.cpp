@@ -1,0 +1,104 @@
+#include "game/audio/soundManager.h"
+
+#include "engine/content/Prefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+void soundManager::Awake() {
+  if (instance && instance.Get() != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  world().DontDestroyOnLoad(gameObject());
+
+  effectSources.clear();
+  for (int i = 0; i < kEffectSources; ++i) {
+    engine::SceneObject& child = gameObject().CreateChild("EffectSource_0" + std::to_string(i));
+    auto& source = child.AddComponent<engine::AudioSource>();
+    source.loop = false;
+    source.playOnAwake = false;
+    source.Stop();
+    effectSources.emplace_back(&source);
+  }
+  defaultMusicVolume = engine::Prefs::GetFloat("MusicVolume", 1.0f);
+  defaultvolume = engine::Prefs::GetFloat("GameVolume", 1.0f);
+}
+
+void soundManager::Update() {
+  if (!(engine::Prefs::GetFloat("MusicVolume", 1.0f) > 0.03f) || !musicSource) return;
+  engine::AudioSource& music = *musicSource;
+  // Steps per frame, as the menus were tuned.
+  if (soundIntensityUp) {
+    music.volume += 0.03f;
+    if (music.volume >= defaultMusicVolume * musicVolumeCurrentClip) soundIntensityUp = false;
+  } else if (soundIntensityDown) {
+    music.volume -= 0.05f;
+    if (music.volume <= musicVolumeLowIntensity) soundIntensityDown = false;
+  }
+}
+
+void soundManager::playMusicSound(std::shared_ptr<engine::AudioClip> clip, float volume) {
+  if (!musicSource) return;
+  musicSource->Stop();
+  musicSource->clip = std::move(clip);
+  musicVolumeCurrentClip = volume;
+  musicSource->volume = defaultMusicVolume * volume;
+  musicSource->Play();
+}
+
+void soundManager::stopMusicSound() {
+  if (musicSource) musicSource->Stop();
+}
+
+void soundManager::playEffectSound(const std::string& name) {
+  bool matched = false;
+  for (const effectClipsData& entry : effectClips) {
+    if (entry.name != name || entry.clips.empty()) continue;
+    matched = true;
+    const int pick = engine::Random::Get().Range(0, static_cast<int>(entry.clips.size()));
+    playEffectSound(entry.clips[static_cast<size_t>(pick)], entry.maxVolum);
+  }
+  if (!matched) engine::Log::Info("no sfx found with name: {}", name);
+}
+
+void soundManager::playEffectSound(std::shared_ptr<engine::AudioClip> clip, float volume) {
+  if (effectSources.empty() || !clip) return;
+  engine::AudioSource* source = effectSources[static_cast<size_t>(effectSourceNumber) % effectSources.size()].Get();
+  if (source) {
+    source->Stop();
+    source->volume = defaultvolume * volume;
+    source->PlayOneShot(clip);
+  }
+  setMusicSourceIntensity(clip->length());
+  effectSourceNumber = (effectSourceNumber + 1) % kEffectSources;
+}
+
+void soundManager::StopAllSoundEffects() {
+  for (const auto& source : effectSources) {
+    if (source) source->Stop();
+  }
+}
+
+void soundManager::setMusicSourceIntensity(float time) { StartRoutine(setMusicSourceIntensityWait(time)); }
+
+engine::Routine soundManager::setMusicSourceIntensityWait(float time) {
+  soundIntensityDown = true;
+  co_await engine::WaitForSeconds{time};
+  soundIntensityUp = true;
+}
+
+void soundManager::OnVolumeChange() {
+  if (!volumeSlider) return;
+  engine::Prefs::SetFloat("GameVolume", volumeSlider->value());
+  defaultvolume = engine::Prefs::GetFloat("GameVolume", 1.0f);
+}
+
+void soundManager::OnMusicVolumeChange() {
+  if (!musicSlider) return;
+  engine::Prefs::SetFloat("MusicVolume", musicSlider->value());
+  defaultMusicVolume = engine::Prefs::GetFloat("MusicVolume", 1.0f);
+  if (musicSource) musicSource->volume = defaultMusicVolume * musicVolumeCurrentClip;
+}
