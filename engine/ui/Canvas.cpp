@@ -30,13 +30,24 @@ bool Live(const Ref<T>& ref) {
   return t && !t->IsDestroying();
 }
 
+// A fingerprint of an object's components (their ids, in order): it changes whenever one is added or removed,
+// which a plain count misses when one goes and another comes.
+size_t ComponentsKey(const SceneObject& object) {
+  size_t key = object.components().size();
+  for (const auto& c : object.components()) {
+    const ObjectId id = c->Id();
+    key = key * 1000003u ^ (static_cast<size_t>(id.index) << 20 ^ id.generation);
+  }
+  return key;
+}
+
 // The object's graphic and canvas group, looked up again only when its components change.
 void RefreshParts(SceneObject& object, RectTransform::Parts& parts) {
-  const size_t count = object.components().size();
-  const bool stale = parts.componentCount != count || (parts.graphic.Id().generation && !Live(parts.graphic)) ||
+  const size_t key = ComponentsKey(object);
+  const bool stale = parts.componentsKey != key || (parts.graphic.Id().generation && !Live(parts.graphic)) ||
                      (parts.group.Id().generation && !Live(parts.group));
   if (!stale) return;
-  parts.componentCount = count;
+  parts.componentsKey = key;
   parts.graphic = object.GetComponent<Graphic>();
   parts.group = object.GetComponent<CanvasGroup>();
 }
@@ -101,11 +112,11 @@ void Canvas::LayoutChildren(SceneObject& parent, RectTransform& parentRect, Grou
     SceneObject& child = *children[i];
     if (!child.activeSelf() || child.IsDestroying()) continue;
     RectTransform::ChildEntry& entry = cache[i];
-    const size_t count = child.components().size();
-    if (!(entry.object == child.Id()) || entry.componentCount != count ||
+    const size_t count = ComponentsKey(child);
+    if (!(entry.object == child.Id()) || entry.componentsKey != count ||
         (entry.rect.Id().generation && !Live(entry.rect))) {
       entry.object = child.Id();
-      entry.componentCount = count;
+      entry.componentsKey = count;
       entry.rect = child.GetComponent<RectTransform>();
     }
     if (RectTransform* rect = entry.rect.Get()) LayoutOne(child, *rect, parentRect, state);

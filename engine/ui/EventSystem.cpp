@@ -205,6 +205,9 @@ void EventSystem::BeginFrame() {
   std::erase_if(pointers_,
                 [&](const Pointer& p) { return p.id != kMousePointerId && !p.down && p.releasedAt < frameStamp_; });
   ++frameStamp_;
+  // Keep every UI Transform at its laid-out place from the first frame on, so game code and tweens that
+  // read a control's position see where it is drawn.
+  CanvasesInDrawOrder(world_);
   FollowMouse();
   TypeKeys();
   std::vector<TouchControl*> controls = touchControls_;

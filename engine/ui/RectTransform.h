@@ -44,15 +44,15 @@ class RectTransform final : public Component {
 
  public:
   // What the layout needs of this object and its children, found once and checked cheaply each time
-  // (component counts and ids), so laying out a big HUD costs no type lookups.
+  // (fingerprints of component ids), so laying out a big HUD costs no type lookups.
   struct Parts {
-    size_t componentCount = static_cast<size_t>(-1);
+    size_t componentsKey = static_cast<size_t>(-1);
     Ref<Graphic> graphic;
     Ref<CanvasGroup> group;
   };
   struct ChildEntry {
     ObjectId object;
-    size_t componentCount = 0;
+    size_t componentsKey = 0;
     Ref<RectTransform> rect;
   };
 

@@ -87,6 +87,32 @@ TEST_F(LayoutTest, DrawItemsComeInHierarchyOrderWithGroupAlpha) {
   EXPECT_EQ(items[3].string, "Hello");
 }
 
+TEST_F(LayoutTest, LayoutFollowsComponentsAndChildrenChangingAtRunTime) {
+  SceneObject& panel = Box("Panel", {0, 0}, {100, 100});
+  SceneObject& a = Box("A", {0, 0}, {10, 10}, &panel);
+  ASSERT_EQ(CollectDrawItems(w.world()).size(), 2u);
+
+  w->Destroy(a.GetComponent<Image>());  // the graphic goes, a label comes
+  w.Step();
+  a.AddComponent<Text>().SetText("x");
+  SceneObject& b = Box("B", {20, 0}, {10, 10}, &panel);
+  std::vector<DrawItem> items = CollectDrawItems(w.world());
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].kind, DrawItem::Kind::Text);
+  EXPECT_EQ(items[2].object, &b);
+
+  w->Destroy(&a);  // a removed child, and a plain object without a RectTransform, are skipped
+  panel.CreateChild("Plain");
+  w.Step();
+  items = CollectDrawItems(w.world());
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].object, &b);
+  b.SetParent(&canvas, false);
+  items = CollectDrawItems(w.world());
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].object, &b);
+}
+
 TEST(TextTest, RichTextTagsAreNotVisible) {
   EXPECT_EQ(StripRichText("<b>Pizza</b> in <color=#ff0000>20</color>"), "Pizza in 20");
   EXPECT_EQ(StripRichText("a < b"), "a < b");
