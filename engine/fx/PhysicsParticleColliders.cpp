@@ -15,8 +15,14 @@ bool IsUnder(const SceneObject* object, const SceneObject* root) {
 }
 }  // namespace
 
+void PhysicsParticleColliders::Refresh() {
+  meshes_.Refresh();
+  physicsEmpty_ = world_.GetSystem<PhysicsWorld>().colliderCount() == 0;
+}
+
 bool PhysicsParticleColliders::CastPhysics(Vec3 from, Vec3 to, uint32_t layerMask, const SceneObject* ignore,
                                            ParticleHit& hit) {
+  if (physicsEmpty_) return false;
   const Vec3 delta = to - from;
   const float length = glm::length(delta);
   if (length < 1e-7f) return false;

@@ -11,12 +11,13 @@ class PhysicsParticleColliders final : public ParticleColliders {
  public:
   explicit PhysicsParticleColliders(World& world) : world_(world), meshes_(world) {}
   bool Cast(Vec3 from, Vec3 to, uint32_t layerMask, const SceneObject* ignore, ParticleHit& hit) override;
-  void Refresh() override { meshes_.Refresh(); }
+  void Refresh() override;
 
  private:
   bool CastPhysics(Vec3 from, Vec3 to, uint32_t layerMask, const SceneObject* ignore, ParticleHit& hit);
   World& world_;
   MeshParticleColliders meshes_;
+  bool physicsEmpty_ = true;  // no collider at all: skip the ray casts
 };
 
 }  // namespace engine
