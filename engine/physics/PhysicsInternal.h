@@ -30,7 +30,9 @@ struct ColliderState {
   uint64_t order = 0;  // registration order: ties in overlap results, event order
   ColliderShape shape;
   Vec3 scale{1, 1, 1};
-  bool hullShape = false;  // a mesh built as its convex hull (it sits in a moving body)
+  bool hullShape = false;
+  bool wasTrigger = false;  // isTrigger when it last joined or left a body  // a mesh built as its convex hull (it sits
+                            // in a moving body)
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   std::vector<btScalar> meshVertices;

@@ -491,6 +491,20 @@ void PhysicsWorld::Impl::SyncColliders() {
     ColliderState& s = *sp;
     if (s.body) continue;
     Collider& c = *s.collider;
+    if (c.isTrigger != s.wasTrigger) {
+      s.wasTrigger = c.isTrigger;
+      // A trigger made solid on a body's object becomes part of the body.
+      Rigidbody* rb = c.isTrigger ? nullptr : c.gameObject().GetComponent<Rigidbody>();
+      if (rb && rb->state_) {
+        RemoveOwnObject(s);
+        s.body = rb->state_;
+        s.body->children.push_back(&s);
+        std::sort(s.body->children.begin(), s.body->children.end(),
+                  [](const ColliderState* a, const ColliderState* b) { return a->order < b->order; });
+        RebuildBody(*s.body);
+        continue;
+      }
+    }
     if (c.shape() != s.shape || c.transform().lossyScale() != s.scale) {
       RemoveOwnObject(s);
       BuildShape(s, false);
@@ -516,8 +530,20 @@ void PhysicsWorld::Impl::SyncBodies() {
     const Rigidbody& rb = *b.rigidbody;
     SceneObject& object = rb.gameObject();
     bool rebuild = b.dirty || object.transform().lossyScale() != b.scale;
-    for (ColliderState* s : b.children) {
+    for (size_t i = 0; i < b.children.size();) {
+      ColliderState* s = b.children[i];
+      if (s->collider->isTrigger) {
+        // Made a trigger: it leaves the body's shape and rides along on its own.
+        b.children.erase(b.children.begin() + static_cast<long>(i));
+        s->body = nullptr;
+        s->wasTrigger = true;
+        BuildShape(*s, false);
+        AddOwnObject(*s);
+        rebuild = true;
+        continue;
+      }
       if (s->collider->shape() != s->shape) rebuild = true;
+      ++i;
     }
     if (rebuild) {
       RebuildBody(b);
@@ -816,6 +842,7 @@ void PhysicsWorld::Register(Collider& c) {
   ColliderState& s = *state;
   s.collider = &c;
   s.order = m.nextOrder++;
+  s.wasTrigger = c.isTrigger;
   c.state_ = &s;
   m.colliders.push_back(std::move(state));
   Rigidbody* rb = c.isTrigger ? nullptr : c.gameObject().GetComponent<Rigidbody>();
