@@ -18,10 +18,10 @@ inline constexpr float kSizeX = kRoomsX * kRoom, kSizeZ = kRoomsZ * kRoom;
 // Called for every box made, so a benchmark can give it a collider too.
 using OnBox = std::function<void(engine::SceneObject&)>;
 
-inline engine::SceneObject& StaticBox(engine::World& world, engine::Vec3 centre, engine::Vec3 size,
-                                      const OnBox& onBox) {
+inline engine::SceneObject& StaticBox(engine::World& world, engine::Vec3 centre, engine::Vec3 size, const OnBox& onBox,
+                                      engine::Vec3 origin) {
   engine::SceneObject& o = world.CreateObject("Box");
-  o.transform().SetPosition(centre);
+  o.transform().SetPosition(origin + centre);
   o.transform().SetLocalScale(size);
   auto& f = o.AddComponent<engine::MeshFilter>();
   f.mesh = engine::meshes::Primitive(engine::PrimitiveType::Box);
@@ -31,7 +31,8 @@ inline engine::SceneObject& StaticBox(engine::World& world, engine::Vec3 centre,
 }
 
 // A wall from `a` to `b` along X or Z, with a door gap in its middle when asked.
-inline void Wall(engine::World& world, engine::Vec3 a, engine::Vec3 b, bool door, const OnBox& onBox) {
+inline void Wall(engine::World& world, engine::Vec3 a, engine::Vec3 b, bool door, const OnBox& onBox,
+                 engine::Vec3 origin) {
   const bool alongX = std::abs(b.x - a.x) > std::abs(b.z - a.z);
   const float length = alongX ? b.x - a.x : b.z - a.z;
   auto piece = [&](float from, float to) {
@@ -39,46 +40,51 @@ inline void Wall(engine::World& world, engine::Vec3 a, engine::Vec3 b, bool door
     const engine::Vec3 centre =
         alongX ? engine::Vec3{a.x + mid, kWallHeight / 2, a.z} : engine::Vec3{a.x, kWallHeight / 2, a.z + mid};
     const engine::Vec3 size = alongX ? engine::Vec3{len, kWallHeight, kWall} : engine::Vec3{kWall, kWallHeight, len};
-    StaticBox(world, centre, size, onBox);
+    StaticBox(world, centre, size, onBox, origin);
   };
   if (!door) return piece(0, length);
   piece(0, length / 2 - kDoor / 2);
   piece(length / 2 + kDoor / 2, length);
 }
 
-inline void BuildHouse(engine::World& world, const OnBox& onBox = {}) {
+// A house with its corner at `origin` (houses side by side make a street: 45 m apart leaves a 5 m lane).
+inline void BuildHouse(engine::World& world, const OnBox& onBox = {}, engine::Vec3 origin = {0, 0, 0}) {
   engine::SceneObject& floor = world.CreateObject("Floor");
-  floor.transform().SetPosition({kSizeX / 2, 0, kSizeZ / 2});
+  floor.transform().SetPosition(origin + engine::Vec3{kSizeX / 2, 0, kSizeZ / 2});
   auto& f = floor.AddComponent<engine::MeshFilter>();
   f.mesh = engine::meshes::SubdividedPlane({kSizeX, kSizeZ}, 8);
   f.isStatic = true;
   if (onBox) onBox(floor);
   // Outer walls, then the inner ones with their doors.
-  Wall(world, {0, 0, 0}, {kSizeX, 0, 0}, false, onBox);
-  Wall(world, {0, 0, kSizeZ}, {kSizeX, 0, kSizeZ}, false, onBox);
-  Wall(world, {0, 0, 0}, {0, 0, kSizeZ}, false, onBox);
-  Wall(world, {kSizeX, 0, 0}, {kSizeX, 0, kSizeZ}, false, onBox);
+  Wall(world, {0, 0, 0}, {kSizeX, 0, 0}, false, onBox, origin);
+  Wall(world, {0, 0, kSizeZ}, {kSizeX, 0, kSizeZ}, false, onBox, origin);
+  Wall(world, {0, 0, 0}, {0, 0, kSizeZ}, false, onBox, origin);
+  Wall(world, {kSizeX, 0, 0}, {kSizeX, 0, kSizeZ}, false, onBox, origin);
   for (int i = 1; i < kRoomsX; ++i) {
     for (int j = 0; j < kRoomsZ; ++j) {
-      Wall(world, {i * kRoom, 0, j * kRoom}, {i * kRoom, 0, (j + 1) * kRoom}, true, onBox);
+      Wall(world, {i * kRoom, 0, j * kRoom}, {i * kRoom, 0, (j + 1) * kRoom}, true, onBox, origin);
     }
   }
   for (int j = 1; j < kRoomsZ; ++j) {
     for (int i = 0; i < kRoomsX; ++i) {
-      Wall(world, {i * kRoom, 0, j * kRoom}, {(i + 1) * kRoom, 0, j * kRoom}, true, onBox);
+      Wall(world, {i * kRoom, 0, j * kRoom}, {(i + 1) * kRoom, 0, j * kRoom}, true, onBox, origin);
     }
   }
   for (int i = 0; i < kRoomsX; ++i) {
     for (int j = 0; j < kRoomsZ; ++j) {
       const float x = i * kRoom, z = j * kRoom;
-      StaticBox(world, {x + 3, 0.4f, z + 3}, {1.6f, 0.8f, 0.9f}, onBox);  // table
-      StaticBox(world, {x + 7.5f, 0.3f, z + 7}, {2, 0.6f, 1.6f}, onBox);  // bed
-      StaticBox(world, {x + 1, 1, z + 8.5f}, {0.6f, 2, 1.2f}, onBox);     // cupboard
+      StaticBox(world, {x + 3, 0.4f, z + 3}, {1.6f, 0.8f, 0.9f}, onBox, origin);  // table
+      StaticBox(world, {x + 7.5f, 0.3f, z + 7}, {2, 0.6f, 1.6f}, onBox, origin);  // bed
+      StaticBox(world, {x + 1, 1, z + 8.5f}, {0.6f, 2, 1.2f}, onBox, origin);     // cupboard
     }
   }
 }
 
-// The middle of room (i, j), clear of its furniture.
-inline engine::Vec3 RoomCentre(int i, int j) { return {i * kRoom + 5, 0, j * kRoom + 5}; }
+inline constexpr float kHouseSpacing = kSizeX + 5;
+
+// The middle of room (i, j) of the house at `origin`, clear of its furniture.
+inline engine::Vec3 RoomCentre(int i, int j, engine::Vec3 origin = {0, 0, 0}) {
+  return origin + engine::Vec3{i * kRoom + 5, 0, j * kRoom + 5};
+}
 
 }  // namespace bench
