@@ -53,3 +53,13 @@ void SoundManager::SetMusicLevel(float level) {
 }
 
 void SoundManager::SetSoundLevel(float level) { engine::Prefs::SetFloat(std::string(SharedPref::SoundLevel), level); }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT(SoundManager, [](auto& r) {
+  r.Field("data", &SoundManager::data);
+  r.Field("BG", &SoundManager::BG);
+  r.Field("test", &SoundManager::test);
+  r.Method("SetMusicLevel", &SoundManager::SetMusicLevel);
+  r.Method("SetSoundLevel", &SoundManager::SetSoundLevel);
+});

@@ -102,3 +102,31 @@ void soundManager::OnMusicVolumeChange() {
   defaultMusicVolume = engine::Prefs::GetFloat("MusicVolume", 1.0f);
   if (musicSource) musicSource->volume = defaultMusicVolume * musicVolumeCurrentClip;
 }
+
+#include "engine/content/Reflect.h"
+
+using backgroundMusicClipsData = soundManager::backgroundMusicClipsData;
+SNEAK_REFLECT_RECORD(backgroundMusicClipsData, [](auto& r) {
+  r.Field("clips", &backgroundMusicClipsData::clips);
+  r.Field("maxVolum", &backgroundMusicClipsData::maxVolum);
+});
+using effectClipsData = soundManager::effectClipsData;
+SNEAK_REFLECT_RECORD(effectClipsData, [](auto& r) {
+  r.Field("name", &effectClipsData::name);
+  r.Field("clips", &effectClipsData::clips);
+  r.Field("maxVolum", &effectClipsData::maxVolum);
+});
+
+SNEAK_REFLECT(soundManager, [](auto& r) {
+  r.Field("volumeSlider", &soundManager::volumeSlider);
+  r.Field("musicSlider", &soundManager::musicSlider);
+  r.Field("backgroundMusicClips", &soundManager::backgroundMusicClips);
+  r.Field("effectClips", &soundManager::effectClips);
+  r.Field("musicSource", &soundManager::musicSource);
+  r.Field("musicVolumeLowIntensity", &soundManager::musicVolumeLowIntensity);
+  r.Method("playEffectSound", static_cast<void (soundManager::*)(const std::string&)>(&soundManager::playEffectSound));
+  r.Method("stopMusicSound", &soundManager::stopMusicSound);
+  r.Method("StopAllSoundEffects", &soundManager::StopAllSoundEffects);
+  r.Method("OnVolumeChange", &soundManager::OnVolumeChange);
+  r.Method("OnMusicVolumeChange", &soundManager::OnMusicVolumeChange);
+});

@@ -29,3 +29,19 @@ std::shared_ptr<InventoryItem> Inventory::FirstItem(InventoryItemName itemName) 
   }
   return nullptr;
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT_ENUM(InventoryItemName, {{"Screwdriver", InventoryItemName::Screwdriver},
+                                       {"NotepadKidsRoom", InventoryItemName::NotepadKidsRoom},
+                                       {"Cassette", InventoryItemName::Cassette},
+                                       {"Piler", InventoryItemName::Piler},
+                                       {"DogFood", InventoryItemName::DogFood}});
+
+SNEAK_REFLECT_RECORD(InventoryItem, [](auto& r) {
+  r.Field("itemNameString", &InventoryItem::itemNameString);
+  r.Field("itemName", &InventoryItem::itemName);
+  r.Field("icon", &InventoryItem::icon);
+});
+
+SNEAK_REFLECT(Inventory, [](auto& r) { r.Field("items", &Inventory::items); });

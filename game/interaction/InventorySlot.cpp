@@ -34,3 +34,13 @@ void InventorySlot::ClearSlot() {
 void InventorySlot::HideName() {
   if (itemName) itemName->gameObject().SetActive(false);
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT(InventorySlot, [](auto& r) {
+  r.Field("icon", &InventorySlot::icon);
+  r.Field("myBtn", &InventorySlot::myBtn);
+  r.Field("itemName", &InventorySlot::itemName);
+  r.Method("ClearSlot", &InventorySlot::ClearSlot);
+  r.Method("HideName", &InventorySlot::HideName);
+});

@@ -40,3 +40,17 @@ void InventoryUI::UpdateUI() {
     }
   }
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT_RECORD(InventoryItemEvents, [](auto& r) {
+  r.Field("inventoryItemName", &InventoryItemEvents::inventoryItemName);
+  r.Field("inventoryItemClickEvent", &InventoryItemEvents::inventoryItemClickEvent);
+});
+
+SNEAK_REFLECT(InventoryUI, [](auto& r) {
+  r.Field("inventory", &InventoryUI::inventory);
+  r.Field("slots", &InventoryUI::slots);
+  r.Field("inventoryItemEvents", &InventoryUI::inventoryItemEvents);
+  r.Method("UpdateUI", &InventoryUI::UpdateUI);
+});

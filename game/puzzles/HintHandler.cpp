@@ -56,3 +56,22 @@ void HintHandler::CompleteHint(int num) {
   hints[static_cast<size_t>(num)].isComplete = true;
   ShowHint();
 }
+
+#include "engine/content/Reflect.h"
+
+using Hint = HintHandler::Hint;
+SNEAK_REFLECT_RECORD(Hint, [](auto& r) {
+  r.Field("hintTxt", &Hint::hintTxt);
+  r.Field("hintHUD", &Hint::hintHUD);
+  r.Field("isComplete", &Hint::isComplete);
+  r.Field("repeat", &Hint::repeat);
+});
+
+SNEAK_REFLECT(HintHandler, [](auto& r) {
+  r.Field("hints", &HintHandler::hints);
+  r.Field("hintCount", &HintHandler::hintCount);
+  r.Field("hintObj", &HintHandler::hintObj);
+  r.Field("hintTxt", &HintHandler::hintTxt);
+  r.Method("ShowHint", &HintHandler::ShowHint);
+  r.Method("CompleteHint", &HintHandler::CompleteHint);
+});

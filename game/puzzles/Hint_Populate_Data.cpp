@@ -31,3 +31,7 @@ engine::Routine Hint_Populate_Data::Cycle() {
     co_await engine::WaitForSeconds{2};
   }
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT(Hint_Populate_Data, [](auto& r) { r.Field("hint_data", &Hint_Populate_Data::hint_data); });

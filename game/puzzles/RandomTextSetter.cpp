@@ -7,3 +7,10 @@ void RandomTextSetter::OnEnable() {
   const int pick = engine::Random::Get().Range(0, static_cast<int>(Texts.size()));
   TextBox->SetText(Texts[static_cast<size_t>(pick)]);
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT(RandomTextSetter, [](auto& r) {
+  r.Field("TextBox", &RandomTextSetter::TextBox);
+  r.Field("Texts", &RandomTextSetter::Texts);
+});
