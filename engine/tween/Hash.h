@@ -13,8 +13,8 @@ enum class LoopType { None, Loop, PingPong };
 // The parameter record of the hash-style calls: name what you need, the rest keeps its default.
 //   hash::MoveFrom(panel, {.x = screenWidth, .time = 2});
 //   hash::MoveTo(panel, {.y = -2 * screenHeight, .time = 1.25f, .oncomplete = [this] { hideObject(); }});
-// A single axis (x, y or z) animates that axis only; `position`/`rotation`/`scale` set all three and the
-// single axes then override parts of it.
+// Designated initialisers must follow the order of the fields below. A single axis (x, y or z) animates that axis only;
+// `position`/`rotation`/`scale` set all three and the single axes then override parts of it.
 struct Args {
   std::optional<Vec3> position;  // MoveTo / MoveFrom / MoveBy
   std::optional<Vec3> rotation;  // RotateTo / RotateFrom / RotateBy: Euler degrees

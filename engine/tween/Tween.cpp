@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/content/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::tween {
@@ -38,6 +40,10 @@ bool Alive(const Data& t) {
   return o && !o->IsDestroying();
 }
 }  // namespace
+
+// A button's click often starts the world's first tween; the UI makes the tween system up front.
+static const content::AutoRegister kMadeWithTheUi{
+    [] { ui::RegisterCompanionSystem([](World& world) { TweenSystem::Of(world); }); }};
 
 // ---- handle ----
 

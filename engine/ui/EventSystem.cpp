@@ -31,11 +31,21 @@ SceneObject* Alive(const Ref<SceneObject>& ref) {
 }
 }  // namespace
 
+namespace {
+std::vector<void (*)(World&)>& CompanionSystems() {
+  static std::vector<void (*)(World&)> makers;
+  return makers;
+}
+}  // namespace
+
+void RegisterCompanionSystem(void (*make)(World&)) { CompanionSystems().push_back(make); }
+
 EventSystem::EventSystem(World& world) : world_(world) {
   pointers_.reserve(32);
   // Every system the UI touches is made now, while no frame phase is walking the world's systems.
   Screen::Of(world);
   VirtualInput::Of(world);
+  for (auto make : CompanionSystems()) make(world);
   InputSystem::Of(world).pointerListeners.push_back([this](const PointerEvent& e) {
     switch (e.kind) {
       case PointerEvent::Kind::Down: PointerDown(e.id, e.position); break;

@@ -102,6 +102,11 @@ class EventSystem final : public WorldSystem {
   bool inputMouseDown_ = false;
 };
 
+// Systems that UI callbacks tend to use (tweens, sounds) register a maker here, once per program; the event
+// system makes them when it is made, so a button's first click does not create a system while the frame is
+// walking its systems.
+void RegisterCompanionSystem(void (*make)(World&));
+
 // The first object from `from` upwards with an enabled component implementing I, or nullptr.
 template <class I>
 SceneObject* FindHandler(SceneObject* from) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace engine::ui {
@@ -22,6 +23,12 @@ bool Click(World& world, std::string_view objectName);
 bool Drag(World& world, std::string_view objectName, Vec2 delta, int steps = 4);
 // The text of the named object's label (itself or its first Text below), or "" if it has none.
 std::string ReadText(World& world, std::string_view objectName);
+// The named active object's component of type T (Button, Slider, InputField...), or nullptr.
+template <class T>
+T* FindControl(World& world, std::string_view objectName) {
+  SceneObject* object = world.Find(objectName);
+  return object ? object->GetComponent<T>() : nullptr;
+}
 // Types into the focused input field ('\n' submits).
 void TypeText(World& world, std::string_view utf8);
 bool IsKeyboardShown(World& world);

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -255,4 +256,12 @@ TEST_F(TweenTest, FadeAndColourOfUiGroups) {
   EXPECT_EQ(group.alpha, 0);
 }
 
+}  // namespace
+
+namespace {
+TEST(TweenSystemTest, MadeWithTheUiEventSystem) {
+  sneak::test::TestWorld w;
+  engine::ui::EventSystem::Of(w.world());
+  EXPECT_NE(w->FindSystem<engine::tween::TweenSystem>(), nullptr);
+}
 }  // namespace
