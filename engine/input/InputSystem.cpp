@@ -73,10 +73,12 @@ void InputSystem::SetGamepadButton(GamepadButton button, bool down) {
   Push({Event::Kind::PadButton, static_cast<int>(button), down});
 }
 void InputSystem::SetVirtualAxis(std::string_view name, Vec2 value) {
-  Push({Event::Kind::VirtualAxis, 0, false, value, std::string(name)});
+  Event e{Event::Kind::VirtualAxis, 0, false, value, std::string(name)};
+  inFrame_ ? Apply(e) : Push(std::move(e));
 }
 void InputSystem::SetVirtualButton(std::string_view name, bool down) {
-  Push({Event::Kind::VirtualButton, 0, down, {0, 0}, std::string(name)});
+  Event e{Event::Kind::VirtualButton, 0, down, {0, 0}, std::string(name)};
+  inFrame_ ? Apply(e) : Push(std::move(e));
 }
 
 void InputSystem::ReleaseAll() {
@@ -130,6 +132,7 @@ void InputSystem::BeginFrame() {
     Apply(e);
     if (IsTouchEvent(e) && e.kind != Event::Kind::TouchMove) settled.insert(e.code);
   }
+  inFrame_ = true;
 }
 
 void InputSystem::Apply(const Event& e) {

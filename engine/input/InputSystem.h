@@ -34,6 +34,7 @@ class InputSystem final : public WorldSystem {
 
   int order() const override { return -100; }  // first: everything else reads this frame's input
   void BeginFrame() override;
+  void EndFrame() override { inFrame_ = false; }
   void OnApplicationPause(bool paused) override;
 
   // ---- injection ----
@@ -49,7 +50,10 @@ class InputSystem final : public WorldSystem {
   void TouchCancel(int fingerId);
   void SetGamepadAxis(GamepadAxis axis, float value);
   void SetGamepadButton(GamepadButton button, bool down);
-  // The on-screen controls' values, by name ("Move", "Look"; buttons such as "Jump").
+  // The on-screen controls' values, by name ("Move", "Look"; buttons such as "Jump"). The controls publish
+  // them while a frame runs (the UI does so at its BeginFrame, right after this system's), and then they take
+  // effect at once, for every component of that frame; set between frames they wait for the next one, as
+  // every other event does.
   void SetVirtualAxis(std::string_view name, Vec2 value);
   void SetVirtualButton(std::string_view name, bool down);
   // Lets go of everything held (focus lost).
@@ -185,6 +189,7 @@ class InputSystem final : public WorldSystem {
   Buttons<kGamepadButtonCount> padButtons_;
   std::unordered_map<std::string, Vec2> virtualAxes_;
   std::unordered_map<std::string, VirtualButton> virtualButtons_;
+  bool inFrame_ = false;  // between this system's BeginFrame and EndFrame
   CursorLockMode cursorLock_ = CursorLockMode::None;
   bool cursorVisible_ = true;
 };

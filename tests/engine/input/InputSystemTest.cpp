@@ -209,7 +209,9 @@ TEST_F(InputSystemTest, GoingToTheBackgroundLetsGoOfEverything) {
   in().SetGamepadButton(engine::GamepadButton::South, true);
   in().SetVirtualButton("Jump", true);
   in().SetVirtualAxis("Move", {0, 1});
+  EXPECT_EQ(in().GetVirtualAxis("Move"), Vec2(0, 0));  // set between frames: not before the next one
   w.Step();
+  EXPECT_EQ(in().GetVirtualAxis("Move"), Vec2(0, 1));
   w->SetApplicationPaused(true);
   w.Step();
   EXPECT_TRUE(in().GetKeyUp(KeyCode::W));
@@ -262,6 +264,52 @@ TEST_F(InputSystemTest, MoveCombinesKeysStickAndTheOnScreenJoystick) {
   in().MouseMove({20, 0});
   w.Step();
   EXPECT_NEAR(in().GetLook().x, 2 + 10 * in().mouseLookScale, 1e-4f);
+}
+
+// Publishes the on-screen controls at BeginFrame, after the input system, as the UI does.
+class FakeTouchControls final : public engine::WorldSystem {
+ public:
+  explicit FakeTouchControls(engine::World&) {}
+  int order() const override { return 100; }
+  void BeginFrame() override {
+    InputSystem::Get().SetVirtualAxis("Move", move);
+    InputSystem::Get().SetVirtualButton("Jump", jump);
+  }
+  Vec2 move{0, 0};
+  bool jump = false;
+};
+
+class JumpReader : public engine::Component {
+  SNEAK_COMPONENT(JumpReader)
+ public:
+  void Update() override {
+    auto& in = InputSystem::Get();
+    downs += in.GetVirtualButtonDown("Jump");
+    held = in.GetVirtualButton("Jump");
+    move = in.GetMove();
+  }
+  int downs = 0;
+  bool held = false;
+  Vec2 move{0, 0};
+};
+
+TEST_F(InputSystemTest, OnScreenControlsPublishedAtBeginFrameShowInThatFrame) {
+  auto& controls = w->GetSystem<FakeTouchControls>();
+  in();  // the input system exists first, as in the game
+  auto& reader = w->CreateObject("Reader").AddComponent<JumpReader>();
+  w.Step();
+  controls.jump = true;
+  controls.move = {0, 1};
+  w.Step();
+  EXPECT_EQ(reader.downs, 1);
+  EXPECT_TRUE(reader.held);
+  EXPECT_EQ(reader.move, Vec2(0, 1));
+  w.StepFrames(3);
+  EXPECT_EQ(reader.downs, 1);  // held, not pressed again
+  controls.jump = false;
+  w.Step();
+  EXPECT_FALSE(reader.held);
+  EXPECT_TRUE(in().GetVirtualButtonUp("Jump"));
 }
 
 }  // namespace
