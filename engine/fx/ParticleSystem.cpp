@@ -228,7 +228,7 @@ SNEAK_REFLECT(ParticleSystem, [](auto& r) {
   r.Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed);
   r.Field("randomSeed", &ParticleSystem::randomSeed);
   r.Method("Play", &ParticleSystem::Play);
-  r.Method("Stop", &ParticleSystem::Stop);
+  r.Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
   r.Method("Clear", &ParticleSystem::Clear);
   r.Method("Emit", &ParticleSystem::Emit);
 });

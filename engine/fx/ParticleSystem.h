@@ -75,7 +75,8 @@ class ParticleSystem : public Component {
   // Starts emitting from the beginning of a cycle; does nothing while already playing.
   void Play();
   // Stops emitting; live particles fly on (and still collide) unless `clear`.
-  void Stop(bool clear = false);
+  void Stop(bool clear);
+  void Stop() { Stop(false); }
   void Clear();
   // Emits `count` particles at once, playing or not.
   void Emit(int count);

@@ -70,6 +70,12 @@ TEST(FxReflection, EffectsCanBeSetUpFromScenes) {
   auto& registry = engine::content::TypeRegistry::Global();
   for (const char* type : {"ParticleSystem", "Trail", "Highlight"}) ASSERT_TRUE(registry.Find(type)) << type;
   EXPECT_TRUE(registry.Find("ParticleSystem")->FindField("collision"));
+  // The spray button's scene events call Play and Stop with no argument.
+  for (const char* op : {"Play", "Stop", "Clear"}) {
+    const auto* m = registry.Find("ParticleSystem")->FindMethod(op);
+    ASSERT_TRUE(m) << op;
+    EXPECT_EQ(m->arg, engine::content::ArgKind::None) << op;
+  }
   EXPECT_TRUE(registry.Find("Trail")->FindField("time"));
   EXPECT_TRUE(registry.Find("Highlight")->FindMethod("On"));
 }
