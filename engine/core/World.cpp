@@ -42,6 +42,15 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system)
   systems_.insert(at, std::move(system));
 }
 
+void World::ForEachSystem(const std::function<void(WorldSystem&)>& call) {
+  // A system made while the others run (a click that starts the first tween) joins from the next phase on.
+  // Nested calls (a minimised window reported from inside the input system) each take their own snapshot.
+  std::vector<WorldSystem*> snapshot;
+  snapshot.reserve(systems_.size());
+  for (const auto& system : systems_) snapshot.push_back(system.get());
+  for (WorldSystem* system : snapshot) call(*system);
+}
+
 SceneObject& World::CreateObject(std::string name) { return scenes_.activeScene().CreateObject(std::move(name)); }
 
 // ---- per-frame lists ----
@@ -145,7 +154,7 @@ void World::Step(float unscaledDelta) {
   routines_.SetClocks(t.time_, t.realtime_, t.frameCount_);
   tasks_.SetRealTime(t.realtime_);
 
-  for (auto& s : systems_) s->BeginFrame();
+  ForEachSystem([](WorldSystem& s) { s.BeginFrame(); });
   RunPendingStarts();
 
   t.fixedAccumulator_ += t.deltaTime_;
@@ -155,7 +164,7 @@ void World::Step(float unscaledDelta) {
     t.fixedTime_ += t.fixedDeltaTime_;
     t.inFixedStep_ = true;
     RunList(kFixed);
-    for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime_);
+    ForEachSystem([&](WorldSystem& s) { s.FixedStep(t.fixedDeltaTime_); });
     t.inFixedStep_ = false;
     ++steps;
   }
@@ -165,16 +174,16 @@ void World::Step(float unscaledDelta) {
   RunList(kUpdate);
   routines_.ResumeDue(t.time_, t.realtime_, t.frameCount_);
   tasks_.ResumeDue(t.realtime_);
-  for (auto& s : systems_) s->PreLateUpdate();
+  ForEachSystem([](WorldSystem& s) { s.PreLateUpdate(); });
   RunList(kLate);
-  for (auto& s : systems_) s->PostLateUpdate();
+  ForEachSystem([](WorldSystem& s) { s.PostLateUpdate(); });
 
   ProcessDelayedDestroys();
   ProcessDestroyQueue();
   scenes_.ProcessLoads();
   ProcessDestroyQueue();  // copies that removed themselves while the new scene woke
   Compact();
-  for (auto& s : systems_) s->EndFrame();
+  ForEachSystem([](WorldSystem& s) { s.EndFrame(); });
 
   g_current = saved;
 }
@@ -306,7 +315,7 @@ void World::DestroyNow(Component& component) {
 }
 
 void World::SceneUnloading(Scene& scene) {
-  for (auto& s : systems_) s->OnSceneUnloading(scene);
+  ForEachSystem([&](WorldSystem& s) { s.OnSceneUnloading(scene); });
 }
 
 void World::DontDestroyOnLoad(SceneObject& object) {
@@ -368,7 +377,7 @@ std::vector<SceneObject*> World::FindGameObjectsWithTag(std::string_view tag) {
 // ---- application ----
 
 void World::SetApplicationPaused(bool paused) {
-  for (auto& s : systems_) s->OnApplicationPause(paused);
+  ForEachSystem([&](WorldSystem& s) { s.OnApplicationPause(paused); });
   VisitObjects(false, [&](SceneObject& o) {
     for (size_t i = 0; i < o.components().size(); ++i) {
       Component& c = *o.components()[i];
@@ -389,7 +398,7 @@ void World::SetApplicationFocus(bool focused) {
 }
 
 void World::NotifyQuit() {
-  for (auto& s : systems_) s->OnQuit();
+  ForEachSystem([](WorldSystem& s) { s.OnQuit(); });
 }
 
 }  // namespace engine

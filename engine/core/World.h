@@ -128,6 +128,7 @@ class World {
   enum List { kFixed = 0, kUpdate = 1, kLate = 2 };
 
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  void ForEachSystem(const std::function<void(WorldSystem&)>& call);
   void Register(Component& c);    // active and enabled: into the per-frame lists and the start queue
   void Unregister(Component& c);  // no longer active and enabled
   void RunPendingStarts();

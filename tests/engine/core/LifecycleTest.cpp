@@ -207,3 +207,28 @@ TEST(Hooks, OnlyOverriddenPerFrameHooksAreListed) {
 }
 
 }  // namespace
+
+namespace {
+using namespace engine;
+
+struct LateSystem : WorldSystem {
+  explicit LateSystem(World&) {}
+  int frames = 0;
+  void BeginFrame() override { ++frames; }
+};
+struct EagerSystem : WorldSystem {
+  explicit EagerSystem(World& w) : world(w) {}
+  World& world;
+  void BeginFrame() override { world.GetSystem<LateSystem>(); }  // makes another system mid-phase
+};
+
+TEST(Systems, ASystemMadeDuringAPhaseJoinsFromTheNextOne) {
+  sneak::test::TestWorld w;
+  w->GetSystem<EagerSystem>();
+  w.Step();
+  ASSERT_NE(w->FindSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(w->FindSystem<LateSystem>()->frames, 0);
+  w.Step();
+  EXPECT_EQ(w->FindSystem<LateSystem>()->frames, 1);
+}
+}  // namespace
