@@ -65,8 +65,14 @@ PrefStore::PrefStore(fs::path dir) : dir_(std::move(dir)), file_(dir_ / "prefs.d
   if (Open()) {
     std::string error;
     if (LoadAll(error)) return;
-    MoveAside(error);
-    if (Open() && LoadAll(error)) return;
+    // Only a file that is not (or no longer) a database is moved aside; a busy or locked one is left alone.
+    int code = db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+      MoveAside(error);
+      if (Open() && LoadAll(error)) return;
+    } else {
+      Log::Error("Preference store {} cannot be read ({})", file_.string(), error);
+    }
   }
   Log::Error("Preference store {} cannot be used; progress this session will not be saved", file_.string());
   Close();
@@ -83,7 +89,7 @@ bool PrefStore::Open() {
     Close();
     return false;
   }
-  sqlite3_busy_timeout(db_, 200);
+  sqlite3_busy_timeout(db_, 2000);
   return true;
 }
 

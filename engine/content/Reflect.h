@@ -61,7 +61,8 @@
 
 namespace engine::content {
 
-using Json = nlohmann::json;
+// Objects keep their keys in file order, so problems are reported in the order a designer reads them.
+using Json = nlohmann::ordered_json;
 
 // Where a value sits in its file, as a JSON pointer ("/objects/3/components/1/fields/radius"). Built on the
 // stack while reading; turned into text only for an error. A root (no parent) may carry a ready-made pointer

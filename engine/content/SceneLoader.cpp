@@ -1,5 +1,6 @@
 #include "engine/content/SceneLoader.h"
 
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -39,8 +40,11 @@ struct Scope {
 struct PlanField {
   const FieldInfo* field;
   const Json* value;
-  Scope* scope;  // where the value's ids are looked up and its errors reported
-  std::string path;
+  Scope* scope;                 // where the value's ids are looked up and its errors reported
+  const std::string* fieldsAt;  // JSON pointer of the "fields" object holding the value
+  std::string_view key;
+
+  PathRef Path(const PathRef& root) const { return root.Key(key); }
 };
 
 struct PlanComponent {
@@ -65,6 +69,7 @@ struct PlanObject {
 
 struct Plan {
   std::vector<std::unique_ptr<Scope>> scopes;
+  std::deque<std::string> fieldPaths;  // one per "fields" object, shared by its values
   std::vector<std::unique_ptr<PlanObject>> roots;
   std::vector<ContentIssue> issues;
   std::vector<std::shared_ptr<const Prefab>> prefabs;  // keeps the JSON the fields point into alive
@@ -437,9 +442,9 @@ class Planner {
   }
 
   // Adds (or, for an override, replaces) the field values of `fields` to a planned component.
-  static void PlanFields(const Json& fields, const PathRef& path, Scope& scope, FileContext& ctx,
-                         PlanComponent& component) {
+  void PlanFields(const Json& fields, const PathRef& path, Scope& scope, FileContext& ctx, PlanComponent& component) {
     if (!fields.is_object()) return ctx.Fail(path, "an object of field values", fields);
+    const std::string* fieldsAt = &plan_.fieldPaths.emplace_back(path.ToString());
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       const FieldInfo* field = component.type->FindField(it.key());
       PathRef at = path.Key(it.key());
@@ -448,7 +453,7 @@ class Planner {
                                 " (its fields: " + FieldList(*component.type) + ")");
         continue;
       }
-      PlanField planned{field, &it.value(), &scope, at.ToString()};
+      PlanField planned{field, &it.value(), &scope, fieldsAt, it.key()};
       bool replaced = false;
       for (PlanField& f : component.fields) {
         if (f.field == field) f = planned, replaced = true;
@@ -581,8 +586,8 @@ void CheckFields(Plan& plan) {
       void* target = c.type->cast(instance.get());
       for (PlanField& f : c.fields) {
         FileContext ctx(plan, *f.scope, false);
-        PathRef at{nullptr, f.path, -1};
-        f.field->read(target, *f.value, ctx, at);
+        PathRef fieldsAt{nullptr, *f.fieldsAt, -1};
+        f.field->read(target, *f.value, ctx, f.Path(fieldsAt));
       }
     }
     for (auto& child : o.children) self(self, *child);
@@ -612,8 +617,8 @@ void SetFields(Plan& plan, PlanObject& o) {
     void* target = c.type->cast(c.built);
     for (PlanField& f : c.fields) {
       FileContext ctx(plan, *f.scope, true);
-      PathRef at{nullptr, f.path, -1};
-      f.field->read(target, *f.value, ctx, at);
+      PathRef fieldsAt{nullptr, *f.fieldsAt, -1};
+      f.field->read(target, *f.value, ctx, f.Path(fieldsAt));
     }
   }
   for (auto& child : o.children) SetFields(plan, *child);
@@ -764,8 +769,12 @@ void BuildSceneFromFile(Scene& scene, const fs::path& file) {
   std::vector<ContentIssue> issues;
   auto json = ReadJsonFile(file, issues);
   if (!json) throw ContentError(issues);
+  BuildSceneFromJson(scene, *json, DisplayName(file));
+}
+
+void BuildSceneFromJson(Scene& scene, const Json& json, const std::string& displayName) {
   Plan plan;
-  PlanFile(plan, *json, DisplayName(file), true);
+  PlanFile(plan, json, displayName, true);
   if (!plan.issues.empty()) throw ContentError(std::move(plan.issues));
   Build(plan, scene, nullptr);
 }

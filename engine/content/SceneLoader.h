@@ -67,6 +67,8 @@ SceneObject* InstantiateResource(std::string_view resourceName, SceneObject* par
 // or anything it uses is bad.
 void BuildScene(Scene& scene);
 void BuildSceneFromFile(Scene& scene, const std::filesystem::path& file);
+// The same from parsed JSON; `displayName` names the file in the issues.
+void BuildSceneFromJson(Scene& scene, const Json& json, const std::string& displayName);
 
 // Reads content/build.json into the World's build list and makes content files the SceneManager's fallback
 // builder, so scenes load by name. False, with the reason in `error`, when the build list is bad.

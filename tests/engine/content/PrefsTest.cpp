@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/content/Prefs.h"
+#include "engine/core/Clock.h"
 #include "game/menus/Constant.h"
 #include "tests/support/TestWorld.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh data directory per test; the static accessors' stores open there.
+// A fresh data directory per test. (A TestWorld points the static accessors at a directory of its own.)
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,6 +83,7 @@ TEST_F(PrefsTest, KeysKeepTheTypeTheyWereLastWrittenWith) {
 
 TEST_F(PrefsTest, FrameEndPauseAndQuitCommit) {
   sneak::test::TestWorld world;
+  const fs::path dir = world.dataDir();
   engine::Prefs::SetInt("LevelsUnlocked", 3);
   EXPECT_EQ(engine::Prefs::GetInt("LevelsUnlocked"), 3);  // visible at once
   EXPECT_EQ(engine::Prefs::Store().pendingCount(), 1u);
@@ -103,10 +105,11 @@ TEST_F(PrefsTest, EveryValueOfACommittedFrameSurvivesAKill) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     {
-      sneak::test::TestWorld world;
+      engine::World world(std::make_unique<engine::ManualClock>());
+      engine::Prefs::UseDirectory(dir);
       for (int i = 0; i < 200; ++i) engine::Prefs::SetInt("Character" + std::to_string(i), i);
       engine::Prefs::SetFloat("GameVolume", 0.3f);
-      world.Step();
+      world.Step(1.0f / 60);
       engine::Prefs::SetInt("Character0", -1);  // the next frame never ends
       kill(getpid(), SIGKILL);
     }
