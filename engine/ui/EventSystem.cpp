@@ -41,7 +41,6 @@ std::vector<void (*)(World&)>& CompanionSystems() {
 void RegisterCompanionSystem(void (*make)(World&)) { CompanionSystems().push_back(make); }
 
 EventSystem::EventSystem(World& world) : world_(world) {
-  pointers_.reserve(32);
   // Every system the UI touches is made now, while no frame phase is walking the world's systems.
   Screen::Of(world);
   VirtualInput::Of(world);
@@ -174,18 +173,17 @@ void EventSystem::Release(int id, Vec2 position, bool click) {
   p.down = false;
   p.releasedAt = frameStamp_;
   const PointerEventData data = Data(p, {0, 0});
+  const bool eligible = p.eligibleForClick;
   SceneObject* press = Alive(p.press);
   SceneObject* hit = Raycast(position).object;
   Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-  if (click && press && p.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press) {
+  if (click && press && eligible && FindHandler<IPointerClickHandler>(hit) == press) {
     Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
-  // Look the pointer up again: a handler may have pressed another pointer and moved the vector.
-  Pointer& after = Get(id);
-  if (after.dragging) Send<IEndDragHandler>(Alive(after.drag), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-  after.dragging = false;
-  after.press.Reset();
-  after.drag.Reset();
+  if (p.dragging) Send<IEndDragHandler>(Alive(p.drag), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+  p.dragging = false;
+  p.press.Reset();
+  p.drag.Reset();
 }
 
 void EventSystem::TypeText(std::string_view utf8) {

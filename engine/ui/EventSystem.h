@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -93,7 +94,7 @@ class EventSystem final : public WorldSystem {
   void TypeKeys();
 
   World& world_;
-  std::vector<Pointer> pointers_;
+  std::deque<Pointer> pointers_;  // a deque: handlers may add pointers while one is being handled
   std::vector<Canvas*> canvases_;
   std::vector<TouchControl*> touchControls_;
   Ref<SceneObject> selected_;
