@@ -45,7 +45,7 @@ class Tween {
   Tween& SetId(std::string id);
   // Ends the tween, silently, when `object` is destroyed (value tweens of a component's fields).
   Tween& SetLink(SceneObject& object);
-  // A from-tween: start at `from` and end where the property was.
+  // A from-tween of a position or scale: start at `from` and end where the property was.
   Tween& From(Vec3 from);
 
   void Pause();
@@ -98,7 +98,7 @@ struct Data {
 // (no completion callback); the new one starts, after its delay, from wherever the object is then, so a
 // door toggled half-way swings back from where it stood. Value and colour tweens never replace each other.
 //
-// A tween whose target object is destroyed ends silently.
+// A tween whose target object is destroyed ends silently; one whose object is merely inactive keeps running.
 class TweenSystem final : public WorldSystem {
  public:
   explicit TweenSystem(World& world) : world_(world) {}
