@@ -11,3 +11,7 @@ engine::Routine First::Boot() {
   co_await engine::WaitForSeconds{4};
   world().scenes().LoadScene(std::string("Loading"));
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT(First, [](auto&) {});

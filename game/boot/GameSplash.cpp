@@ -18,3 +18,7 @@ engine::Routine GameSplash::OpenMainMenu() {
   co_await engine::WaitForSeconds{0.01f};
   world().scenes().LoadScene(std::string("Main_Menu"));
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT(GameSplash, [](auto& r) { r.Field("videoName", &GameSplash::videoName); });

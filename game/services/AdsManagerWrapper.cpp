@@ -223,3 +223,28 @@ void AdsManagerWrapper::setTime1ForAds() { Time1ForAds = world().GetSystem<engin
 
 // Nothing to ask yet: the house-mode HUD calls it when a level ends.
 void AdsManagerWrapper::RateUSINAPP() {}
+
+#include "engine/content/Reflect.h"
+
+// The ids are best left empty in scenes: they then come from the settings file.
+SNEAK_REFLECT(AdsManagerWrapper, [](auto& r) {
+  r.Field("SdkKey", &AdsManagerWrapper::SdkKey);
+  r.Field("InterID", &AdsManagerWrapper::InterID);
+  r.Field("RewardedID", &AdsManagerWrapper::RewardedID);
+  r.Field("BannerID", &AdsManagerWrapper::BannerID);
+  r.Field("RectBannerID", &AdsManagerWrapper::RectBannerID);
+  r.Field("AppOpenID", &AdsManagerWrapper::AppOpenID);
+  r.Field("TestDevices", &AdsManagerWrapper::TestDevices);
+  r.Field("log_", &AdsManagerWrapper::log_);
+  r.Field("AdNotAvailablePanel", &AdsManagerWrapper::AdNotAvailablePanel);
+  r.Field("adsTimer", &AdsManagerWrapper::adsTimer);
+  r.Field("adsTimerTxt", &AdsManagerWrapper::adsTimerTxt);
+  r.Method("initialize", &AdsManagerWrapper::initialize);
+  r.Method("ShowBanner", static_cast<void (AdsManagerWrapper::*)()>(&AdsManagerWrapper::ShowBanner));
+  r.Method("HideBanner", &AdsManagerWrapper::HideBanner);
+  r.Method("ShowRectBanner", static_cast<void (AdsManagerWrapper::*)()>(&AdsManagerWrapper::ShowRectBanner));
+  r.Method("HideRectBanner", &AdsManagerWrapper::HideRectBanner);
+  r.Method("ShowInterstitial", &AdsManagerWrapper::ShowInterstitial);
+  r.Method("ShowAppOpen", &AdsManagerWrapper::ShowAppOpen);
+  r.Method("RateUSINAPP", &AdsManagerWrapper::RateUSINAPP);
+});

@@ -120,3 +120,14 @@ void RemoteConfigHandler::ConfigUpdateListenerEventHandler(RemoteConfig& sender,
     if (self) self->LogActivated();
   });
 }
+
+#include "engine/content/Reflect.h"
+
+SNEAK_REFLECT_RECORD(Config, [](auto& r) {
+  r.Field("key", &Config::key);
+  r.Field("value", &Config::value);
+});
+
+SNEAK_REFLECT_RECORD(RemoteConfigs, [](auto& r) { r.Field("configs", &RemoteConfigs::configs); });
+
+SNEAK_REFLECT(RemoteConfigHandler, [](auto& r) { r.Field("remoteConfigs", &RemoteConfigHandler::remoteConfigs); });
