@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 std::string ContentIssue::ToString() const {
   std::string out = file;
-  if (!path.empty()) out += ": " + path;
-  return out + ": " + message;
+  if (!path.empty()) out += (out.empty() ? "" : ": ") + path;
+  return out.empty() ? message : out + ": " + message;
 }
 
 namespace {
@@ -110,6 +110,10 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& displayN
     issues.push_back(
         {displayName, "",
          "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what});
+    return std::nullopt;
+  } catch (const Json::exception& e) {
+    // A number too large for any type, and the like.
+    issues.push_back({displayName, "", std::string("not valid JSON: ") + e.what()});
     return std::nullopt;
   }
 }

@@ -17,7 +17,7 @@
 //
 //   SNEAK_REFLECT_ENUM(InventoryItemName, {{"Screwdriver", InventoryItemName::Screwdriver}, {"DogFood", ...}});
 //
-// Plain structs used as nested values or as data assets are records:
+// Plain structs (aggregates: public fields, no constructors) used as nested values or as data assets are records:
 //
 //   SNEAK_REFLECT_RECORD(ItemData, [](auto& r) { r.Field("name", &ItemData::name); r.Field("icon", ...); });
 //

@@ -297,9 +297,11 @@ TEST_F(ContentTest, ValidateReportsEveryBadFileWithItsPath) {
   temp.Write("scenes/B.json", R"({"objects": [{"name": "ok"}, )");
   temp.Write("assets/C.json", R"({"type": "ItemData", "fields": {"weight": "heavy"}})");
   temp.Write("build.json", R"({"scenes": ["A", "../B"]})");
+  temp.Write("scenes/D.json", R"({"objects": [{"layer": 1e99999}]})");  // too large for any number
   engine::content::SetContentDir(temp.root());
   std::ostringstream out;
-  EXPECT_EQ(engine::content::ValidateContent({}, out), 3) << out.str();
+  EXPECT_EQ(engine::content::ValidateContent({}, out), 4) << out.str();
+  EXPECT_NE(out.str().find("scenes/D.json: not valid JSON"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("scenes/B.json: not valid JSON at line 1"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("assets/C.json: /fields/weight: expected an integer"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("build.json: /scenes/1"), std::string::npos) << out.str();
