@@ -11,8 +11,8 @@
 namespace engine::ui {
 
 // What the on-screen touch controls feed, by name: axes ("Move", "Look") and buttons ("Jump"), as of this
-// frame. The controls also hand their values to the input module (InputSystem::SetVirtualAxis), whose own
-// reading of them, with keys and gamepad mixed in, follows one frame later because it queues what it is told.
+// frame. The controls hand the same values to the input module (InputSystem::SetVirtualAxis) as they publish
+// them at the event system's BeginFrame, so InputSystem::GetMove() and GetLook() include them that frame.
 class VirtualInput final : public WorldSystem {
  public:
   explicit VirtualInput(World&) {}

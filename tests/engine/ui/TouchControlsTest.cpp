@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchControlGroup.h"
 #include "engine/ui/TouchJoystick.h"
@@ -35,7 +36,8 @@ TEST_F(TouchControlsTest, JoystickGivesDirectionWithinTheUnitCircle) {
   w.Step();
   EXPECT_EQ(stick->value(), Vec2(0.5f, 0));
   EXPECT_EQ(VirtualInput::Of(w.world()).axis("Move"), Vec2(0.5f, 0));
-  events().PointerMove(0, {100, 1000});  // far above: clamped
+  EXPECT_EQ(InputSystem::Of(w.world()).GetVirtualAxis("Move"), Vec2(0.5f, 0));  // the same frame
+  events().PointerMove(0, {100, 1000});                                         // far above: clamped
   w.Step();
   EXPECT_NEAR(stick->value().y, 1, 1e-6);
   EXPECT_NEAR(stick->value().x, 0, 1e-6);
