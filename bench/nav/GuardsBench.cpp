@@ -149,8 +149,8 @@ void Guards(benchmark::State& state) { RunGuards(state, "Guards", 100); }
 void GuardsCrowdedHouse(benchmark::State& state) { RunGuards(state, "GuardsCrowdedHouse", 1000); }
 
 // The same 10 s of play for both sizes, so both measure the same mix of walking and chasing.
-BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(600)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(GuardsCrowdedHouse)->Arg(100)->Arg(1000)->Iterations(600)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(600)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(GuardsCrowdedHouse)->Arg(100)->Arg(1000)->Iterations(600)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

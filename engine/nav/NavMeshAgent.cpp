@@ -170,11 +170,11 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 target) {
   // The target slid along the surface; if a wall held it back, plan properly instead.
   if (Flat(reached - target) > 0.1f) return false;
   destination_ = reached;
-  UpdateCorners();
+  cornersDirty_ = true;
   return true;
 }
 
-void NavMeshAgent::UpdateCorners() {
+void NavMeshAgent::UpdateCorners() const {
   NavMesh* mesh = detour_->mesh;
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
@@ -192,6 +192,7 @@ void NavMeshAgent::UpdateCorners() {
   headingForEnd_ = n == 0 || (flags[0] & DT_STRAIGHTPATH_END) != 0;
   if (n == kMaxCorners && !(flags[n - 1] & DT_STRAIGHTPATH_END)) length += math::Distance(from, destination_);
   remaining_ = length;
+  cornersDirty_ = false;
 }
 
 void NavMeshAgent::ResetPath() { DropPath(); }
@@ -280,6 +281,7 @@ void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   sinceFullPlan_ += dt;
   if (dt <= 0) return;
 
+  RefreshCorners();
   const Vec3 desired = DesiredVelocity();
   const float wantedSpeed = glm::length(desired);
   currentSpeed_ = math::MoveTowards(currentSpeed_, wantedSpeed, acceleration * dt);
@@ -299,7 +301,13 @@ void NavMeshAgent::Step(NavMesh* mesh, float dt) {
     currentSpeed_ = std::min(currentSpeed_, glm::length(velocity_));
   }
   if (hasPath_) {
-    UpdateCorners();
+    // On the last straight the rest of the path is the line to its end; otherwise a corner may have been
+    // passed, so the corners are worked out again.
+    if (headingForEnd_ && corners_.size() == 1) {
+      remaining_ = math::Distance(position_, corners_.front());
+    } else {
+      UpdateCorners();
+    }
     if (remaining_ <= std::max(stoppingDistance, kArriveDistance)) Arrive();
   }
   Turn(dt);

@@ -57,16 +57,25 @@ class NavMeshAgent : public Component {
 
   bool pathPending() const { return pending_; }
   bool hasPath() const { return hasPath_; }
-  float remainingDistance() const { return hasPath_ ? remaining_ : 0; }
+  float remainingDistance() const {
+    RefreshCorners();
+    return hasPath_ ? remaining_ : 0;
+  }
   Vec3 destination() const { return destination_; }
   Vec3 velocity() const { return velocity_; }
   // The agent's position on the walkable surface (the object sits baseOffset above it).
   Vec3 nextPosition() const { return position_; }
   bool isOnNavMesh() const { return onNavMesh_; }
   // The corner the agent is currently heading for.
-  Vec3 steeringTarget() const { return corners_.empty() ? position_ : corners_.front(); }
+  Vec3 steeringTarget() const {
+    RefreshCorners();
+    return corners_.empty() ? position_ : corners_.front();
+  }
   // The corners still ahead, nearest first, ending at the destination (up to 32 of them).
-  const std::vector<Vec3>& corners() const { return corners_; }
+  const std::vector<Vec3>& corners() const {
+    RefreshCorners();
+    return corners_;
+  }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -83,7 +92,12 @@ class NavMeshAgent : public Component {
   Vec3 PlacementPoint() const;
   bool Plan(NavMesh* mesh, Vec3 target);
   bool FollowMovingTarget(Vec3 target);
-  void UpdateCorners();
+  // The corners and the remaining distance are worked out when next needed after the path changes (a chase
+  // bends the path every frame, and the agent's own step needs them anyway).
+  void UpdateCorners() const;
+  void RefreshCorners() const {
+    if (cornersDirty_ && hasPath_) UpdateCorners();
+  }
   Vec3 DesiredVelocity() const;
   void Move(Vec3 delta);
   void Turn(float dt);
@@ -98,15 +112,16 @@ class NavMeshAgent : public Component {
   bool pending_ = false;
   bool hasPath_ = false;
   bool warnedOffMesh_ = false;
-  float remaining_ = 0;
-  bool headingForEnd_ = false;  // the first corner is the destination itself
+  mutable float remaining_ = 0;
+  mutable bool cornersDirty_ = false;
+  mutable bool headingForEnd_ = false;  // the first corner is the destination itself
   float sinceFullPlan_ = 0;
   float currentSpeed_ = 0;
   Vec3 destination_{0};
   Vec3 velocity_{0};
   Vec3 position_{0};
   Vec3 written_{0};  // where the agent last put its object, to notice moves by hand
-  std::vector<Vec3> corners_;
+  mutable std::vector<Vec3> corners_;
 };
 
 }  // namespace engine
