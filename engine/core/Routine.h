@@ -104,6 +104,12 @@ struct NextFrame {
 };
 
 // Resumes in the first frame (after this one) in which the predicate holds; tested once per frame.
+//
+// Build it as a named local when the predicate is a lambda with captures:
+//   engine::WaitUntil loaded{[op] { return op->isDone(); }};
+//   co_await loaded;
+// g++ 12 destroys a temporary made inside the braces of a co_await operand twice, which would release the
+// lambda's captures one time too many.
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -34,12 +35,22 @@ size_t Scene::ObjectCount() const {
 
 void Scene::Activate() {
   activated_ = true;
-  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->UpdateActiveState(true);
+  // A root may leave the scene while it wakes (a persistent manager moves itself out in Awake), so walk a
+  // snapshot rather than the list itself.
+  std::vector<Ref<SceneObject>> snapshot;
+  for (const auto& root : roots_) snapshot.emplace_back(root.get());
+  for (const Ref<SceneObject>& root : snapshot) {
+    if (SceneObject* o = root.Get()) o->UpdateActiveState(o->ParentActive());
+  }
 }
 
 void Scene::DestroyAll() {
   // Hooks first, on every object, while the whole scene still exists; then free everything.
-  for (size_t i = 0; i < roots_.size(); ++i) world_->RunDestroyHooks(*roots_[i]);
+  std::vector<Ref<SceneObject>> snapshot;
+  for (const auto& root : roots_) snapshot.emplace_back(root.get());
+  for (const Ref<SceneObject>& root : snapshot) {
+    if (SceneObject* o = root.Get(); o && &o->scene() == this) world_->RunDestroyHooks(*o);
+  }
   std::vector<std::unique_ptr<SceneObject>> doomed;
   doomed.swap(roots_);
   doomed.clear();

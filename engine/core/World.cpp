@@ -25,7 +25,9 @@ World::World(std::unique_ptr<Clock> clock, uint64_t seed)
 
 World::~World() {
   World* saved = g_current;
-  g_current = this;  // components tearing down may still reach Time::Get() and friends
+  g_current = this;                       // components tearing down may still reach Time::Get() and friends
+  SceneUnloading(scenes_.activeScene());  // systems let go of the scenes first, as on any scene change
+  SceneUnloading(scenes_.persistentScene());
   scenes_.UnloadAll();
   while (!systems_.empty()) systems_.pop_back();  // last made, first gone
   systemIndex_.clear();

@@ -82,4 +82,24 @@ TEST_F(SceneManagerTest, PersistentObjectsSurviveSceneChanges) {
   EXPECT_EQ(w->Find("InFirst"), nullptr);
 }
 
+// Moves its whole object to the persistent scene when it wakes, as persistent managers do.
+class Keeper : public Component {
+  SNEAK_COMPONENT(Keeper)
+ public:
+  void Awake() override { world().DontDestroyOnLoad(gameObject()); }
+};
+
+TEST_F(SceneManagerTest, ARootLeavingTheSceneWhileItWakesDoesNotStopTheNextFromWaking) {
+  w.AddScene("Boot", [](Scene& s) {
+    s.CreateObject("Manager").AddComponent<Keeper>();
+    s.CreateObject("Next").AddComponent<Marker>();
+  });
+  w.LoadNow("Boot");
+  ASSERT_NE(w->Find("Next"), nullptr);
+  EXPECT_TRUE(w->Find("Next")->activeInHierarchy());
+  w.Step();
+  EXPECT_EQ(w->Find("Next")->GetComponent<Marker>()->starts, 1);
+  EXPECT_EQ(&w->Find("Manager")->scene(), &w->scenes().persistentScene());
+}
+
 }  // namespace
