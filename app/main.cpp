@@ -1,24 +1,22 @@
-// The sneakout executable. For now it runs the engine headless for a number of frames.
+// sneakout: the game's executable. See `sneakout --help`.
 #include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <iostream>
 
+#include "app/GameLoop.h"
+#include "engine/content/Validate.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/platform/LaunchOptions.h"
 
 int main(int argc, char** argv) {
-  int frames = 60;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--frames" && i + 1 < argc) {
-      frames = std::atoi(argv[++i]);
-    } else {
-      std::fprintf(stderr, "usage: sneakout [--frames N]\n");
-      return 2;
-    }
+  engine::platform::LaunchOptions options;
+  const auto outcome = engine::platform::ParseLaunchOptions(argc, argv, options);
+  if (!outcome.run) {
+    std::fputs(outcome.output.c_str(), outcome.exitCode == 0 ? stdout : stderr);
+    return outcome.exitCode;
   }
-  engine::World world(std::make_unique<engine::ManualClock>(true));
-  for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
-  engine::Log::Info("Ran {} frames", frames);
-  return 0;
+  engine::LogLevel level = engine::LogLevel::Info;
+  engine::Log::ParseLevel(options.logLevel, level);
+  engine::Log::SetLevel(level);
+  if (options.validate) return engine::content::ValidateContent(options.validatePaths, std::cout) == 0 ? 0 : 1;
+  return sneak::app::RunGame(options);
 }

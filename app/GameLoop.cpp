@@ -1,0 +1,194 @@
+#include "app/GameLoop.h"
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/DemoScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/content/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/HudShortcuts.h"
+#include "engine/platform/Playthrough.h"
+#include "engine/render/Light.h"
+
+namespace sneak::app {
+
+using engine::Log;
+using engine::World;
+namespace platform = engine::platform;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProcessStart = Clock::now();
+
+double MillisecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+std::unique_ptr<engine::Clock> MakeClock(const platform::LaunchOptions& options) {
+  if (options.fixedDt) return std::make_unique<engine::ManualClock>(true);
+  return std::make_unique<engine::SteadyClock>();
+}
+
+bool LoadSettings(const platform::LaunchOptions& options) {
+  std::vector<std::string> overrides;
+  if (!options.dataDir.empty()) overrides.push_back("dataDir=" + options.dataDir);
+  std::string error;
+  if (!engine::content::LoadStandardSettings(overrides, &error)) {
+    Log::Error("Settings: {}", error);
+    return false;
+  }
+  return true;
+}
+
+// The game's scenes from content/build.json; the demo scene when there is no build list yet.
+void InstallScenes(World& world) {
+  RegisterDemoScene(world);
+  std::string error;
+  if (engine::content::InstallContent(world, &error) && world.scenes().sceneCountInBuildSettings() > 0) return;
+  if (!error.empty()) Log::Warn("Content: {}; starting the demo scene", error);
+  world.scenes().SetBuildList({kDemoSceneName});
+}
+
+// Whether a scene name can be built: the demo (made in code) or a scene file in the content folder.
+bool SceneExists(const std::string& name) {
+  if (name == kDemoSceneName) return true;
+  std::error_code ec;
+  return std::filesystem::exists(engine::content::ContentDir() / "scenes" / (name + ".json"), ec);
+}
+
+bool LoadStartScene(World& world, const std::string& scene) {
+  engine::SceneManager& scenes = world.scenes();
+  std::optional<std::string> name = scene;
+  int index = scene.empty() ? 0 : -1;
+  if (!scene.empty()) {
+    const auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec != std::errc() || end != scene.data() + scene.size()) index = -1;
+  }
+  if (index >= 0) name = scenes.NameOf(index);
+  if (!name) {
+    Log::Error("There is no scene at build index {}", index);
+    return false;
+  }
+  if (!SceneExists(*name)) {
+    // The game's own scenes arrive one by one; until the first one is there the window shows the demo.
+    if (!scene.empty()) {
+      Log::Error("There is no scene \"{}\"", *name);
+      return false;
+    }
+    Log::Warn("Scene \"{}\" is not there yet: starting the demo scene", *name);
+    return scenes.LoadScene(std::string(kDemoSceneName));
+  }
+  return index >= 0 ? scenes.LoadScene(index) : scenes.LoadScene(*name);
+}
+
+std::unique_ptr<platform::Display> MakeDisplay(World& world, const platform::LaunchOptions& options) {
+  if (options.headless) return platform::MakeHeadlessDisplay();
+  platform::WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.fullscreen = options.fullscreen;
+  settings.vsync = options.vsync;
+  std::string whyNot;
+  if (auto window = platform::OpenWindow(world, settings, &whyNot)) return window;
+  Log::Warn("No window ({}): running headless", whyNot);
+  return platform::MakeHeadlessDisplay();
+}
+
+void ChooseAudio(World& world, const platform::Display& display) {
+  auto& audio = world.GetSystem<engine::AudioSystem>();
+  if (display.headless()) {
+    audio.UseSilentBackend();
+  } else if (!audio.UseDeviceBackend()) {
+    Log::Info("Audio: no sound device; playing silently");
+  }
+}
+
+}  // namespace
+
+int RunGame(const platform::LaunchOptions& options) {
+  LoadSettings(options);
+  World world(MakeClock(options), options.seed.value_or(0x5eedf00dULL));
+  std::unique_ptr<platform::Display> display = MakeDisplay(world, options);
+  ChooseAudio(world, *display);
+  // Every service the platform and the game reach is made before the first frame, never during one.
+  engine::Application::Of(world);
+  engine::RenderSettings::Of(world);
+  world.GetSystem<engine::NavMeshSystem>();
+  platform::HudShortcuts::Install(world);
+  InstallScenes(world);
+
+  std::unique_ptr<platform::PlaythroughRunner> runner;
+  std::string startScene = options.scene;
+  if (!options.play.empty()) {
+    std::string error;
+    auto script = platform::Playthrough::Load(options.play, &error);
+    if (!script) {
+      Log::Error("Playthrough: {}", error);
+      return 1;
+    }
+    if (startScene.empty()) startScene = script->scene;
+    platform::Display* d = display.get();
+    runner = std::make_unique<platform::PlaythroughRunner>(
+        world, std::move(*script), [d, &world](const std::string& path) { return d->Screenshot(world, path); });
+  }
+  if (!LoadStartScene(world, startScene)) {
+    Log::Error("Cannot start scene \"{}\"", startScene.empty() ? "build index 0" : startScene);
+    return 1;
+  }
+  Log::Info("Sneakout: {} ({}), {}", display->headless() ? "headless" : "window", display->rendererName(),
+            options.fixedDt ? fmt::format("fixed frame time {:g} s", *options.fixedDt) : std::string("real time"));
+
+  const float fixedDt = options.fixedDt.value_or(0);
+  // Headless real-time runs are paced at 60 frames a second; a window waits for the display instead.
+  const bool pace = display->headless() && !options.fixedDt;
+  Clock::time_point last = Clock::now();
+  int64_t frames = 0;
+  bool ranOut = false;
+  while (!world.quitRequested()) {
+    display->PumpEvents(world);
+    if (runner) runner->BeforeFrame();
+    const Clock::time_point now = Clock::now();
+    float dt = fixedDt > 0 ? fixedDt : std::chrono::duration<float>(now - last).count();
+    last = now;
+    world.Step(dt);
+    if (runner) runner->AfterFrame();
+    display->Present(world);
+    if (++frames == 1) Log::Info("First frame after {:.0f} ms", MillisecondsSince(kProcessStart));
+    if (runner && runner->done()) break;
+    const bool framesUp = options.frames && frames >= *options.frames;
+    const bool timeUp = options.seconds && world.time().unscaledTime() + 1e-9 >= *options.seconds;
+    if (framesUp || timeUp) {
+      ranOut = runner != nullptr;
+      break;
+    }
+    if (pace) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+  }
+  int exitCode = 0;
+  if (runner && runner->failed()) {
+    std::fprintf(stderr, "Playthrough failed at %s\n", runner->failure().c_str());
+    exitCode = 1;
+  } else if (ranOut) {
+    std::fprintf(stderr, "Playthrough did not finish: the run ended during step %zu\n", runner->currentStep() + 1);
+    exitCode = 1;
+  } else if (runner) {
+    std::printf("Playthrough succeeded\n");
+  }
+  if (!options.screenshot.empty() && !display->Screenshot(world, options.screenshot)) exitCode = 1;
+  world.NotifyQuit();
+  Log::Info("Ran {} frames, {:.2f} s of game time", frames, world.time().time());
+  return exitCode;
+}
+
+}  // namespace sneak::app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::platform {
+
+// A TrueType font rasterised once into a single-channel atlas (printable ASCII and Latin-1), drawn at any
+// size by scaling its glyph quads. The CPU half of text drawing: layout and measuring, no GL.
+class Font {
+ public:
+  static constexpr int kAtlasSize = 1024;
+  static constexpr float kBakePixels = 48;
+  // The font every text uses unless it names another; from fonts-dejavu-core.
+  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  // Null (and a log line) when the file is missing or not a font.
+  static std::unique_ptr<Font> Load(const std::string& path);
+
+  // One glyph placed on screen: the quad in pixels (origin bottom-left, y up) and its atlas coordinates.
+  struct Quad {
+    Vec2 min, max;
+    Vec2 uvMin, uvMax;
+  };
+
+  // Width and height in pixels of `text` (lines split at '\n') at `pixelSize` per line.
+  Vec2 Measure(std::string_view text, float pixelSize) const;
+  float LineHeight(float pixelSize) const { return pixelSize * lineGap_; }
+  // Lays one line out starting with its baseline at `origin`.
+  void LayoutLine(std::string_view line, Vec2 origin, float pixelSize,
+                  const std::function<void(const Quad&)>& out) const;
+  float LineWidth(std::string_view line, float pixelSize) const;
+  float Ascent(float pixelSize) const { return pixelSize * ascent_; }
+  // Breaks text into lines no wider than `maxWidth` (at word boundaries; an over-long word stays whole).
+  std::vector<std::string> Wrap(std::string_view text, float pixelSize, float maxWidth) const;
+
+  // The atlas: kAtlasSize x kAtlasSize coverage bytes. Its top-left 2x2 texels are solid, for plain rects.
+  const std::vector<uint8_t>& atlas() const { return atlas_; }
+  Vec2 solidTexel() const { return {1.0f / kAtlasSize, 1.0f / kAtlasSize}; }
+
+ private:
+  struct Glyph {
+    float x0, y0, x1, y1;            // atlas box, texels
+    float xoff, yoff, xoff2, yoff2;  // quad relative to the pen at kBakePixels, y down
+    float advance;
+  };
+  const Glyph* Find(uint32_t codepoint) const;
+
+  std::vector<uint8_t> atlas_;
+  std::vector<Glyph> ascii_;   // 32..126
+  std::vector<Glyph> latin1_;  // 160..255
+  float ascent_ = 0.8f;        // in lines of the bake size
+  float lineGap_ = 1.2f;
+};
+
+// Decodes one UTF-8 code point at `i` and moves `i` past it; malformed bytes read as '?'.
+uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace engine::platform
