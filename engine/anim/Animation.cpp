@@ -32,7 +32,10 @@ void Animation::OnDisable() {
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> newClip, std::string name) {
   if (!newClip) return;
-  if (name.empty()) name = newClip->name;
+  if (name.empty()) {
+    // "Lady/falling" plays as "falling": folders sort the content, the player knows clips by their own name.
+    name = newClip->name.substr(newClip->name.find_last_of('/') + 1);
+  }
   AnimationState* state = State(name);
   if (!state) {
     states_.push_back(std::make_unique<AnimationState>());
@@ -47,6 +50,12 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> newClip, std::string name
 void Animation::RemoveClip(std::string_view name) {
   std::erase_if(states_, [&](const auto& s) { return s->name_ == name; });
   bindingDirty_ = true;
+}
+
+void Animation::Starting(AnimationState& s) {
+  s.fresh_ = true;
+  // A relative clip moves the object from wherever it is when the clip starts.
+  if (s.clip_->relative) bindingDirty_ = true;
 }
 
 AnimationState* Animation::State(std::string_view name) {
@@ -72,7 +81,7 @@ bool Animation::Play(std::string_view name) {
   for (auto& s : states_) {
     if (s.get() != target && s->enabled) StopState(*s);
   }
-  if (!target->enabled) target->fresh_ = true;
+  if (!target->enabled) Starting(*target);
   target->enabled = true;
   target->weight = 1;
   target->fadeRate_ = 0;
@@ -101,7 +110,7 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
   if (!target->enabled) {
     target->enabled = true;
     target->weight = 0;
-    target->fresh_ = true;
+    Starting(*target);
   }
   target->fadeTarget_ = 1;
   target->fadeRate_ = rate;
@@ -209,7 +218,12 @@ void Animation::ApplyPose() {
     if (!s.enabled || s.weight <= 0) continue;
     any = true;
     s.clip_->Sample(WrapClipTime(ModeOf(s), s.time, s.length()), scratch_);
-    for (size_t i = 0; i < scratch_.size(); ++i) sums_[s.channels_[i]].Add(scratch_[i], s.weight);
+    for (size_t i = 0; i < scratch_.size(); ++i) {
+      const int c = s.channels_[i];
+      Vec4 v =
+          s.clip_->relative ? ComposeRelative(channels_.keys()[c].channel, binding_.Rest(c), scratch_[i]) : scratch_[i];
+      sums_[c].Add(v, s.weight);
+    }
   }
   if (!any) return;
   for (size_t i = 0; i < n; ++i) {

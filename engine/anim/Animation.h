@@ -53,7 +53,8 @@ class Animation : public Component {
   // Every clip event, before it goes to the object's components by name.
   EventOf<AnimationEvent> onAnimationEvent;
 
-  // Adds (or replaces) a clip under `name` (the clip's own name when empty).
+  // Adds (or replaces) a clip under `name` (when empty, the clip's name without its folders: "falling" for
+  // "Lady/falling").
   void AddClip(std::shared_ptr<AnimationClip> newClip, std::string name = {});
   void RemoveClip(std::string_view name);
   int GetClipCount() const { return static_cast<int>(states_.size()); }
@@ -95,6 +96,7 @@ class Animation : public Component {
   WrapMode ModeOf(const AnimationState& s) const;
   void ApplyPose();
   void StopState(AnimationState& s);
+  void Starting(AnimationState& s);
 
   std::vector<std::unique_ptr<AnimationState>> states_;
   ChannelSet channels_;

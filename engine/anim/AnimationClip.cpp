@@ -205,7 +205,7 @@ bool ReadEvent(const Json& j, const PathRef& path, AnimationEvent& event, AssetR
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& json, std::string name, AssetReader& reader) {
   PathRef root;
-  if (!reader.ExpectObject(json, root, {"length", "wrapMode", "curves", "events"})) return nullptr;
+  if (!reader.ExpectObject(json, root, {"length", "wrapMode", "relative", "curves", "events"})) return nullptr;
   auto clip = std::make_shared<AnimationClip>();
   clip->name = std::move(name);
   float length = -1;
@@ -213,6 +213,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& json, std::strin
   int wrap = 0;
   ok = reader.OptionalName(json, root, "wrapMode", {"Once", "Loop", "PingPong", "ClampForever"}, wrap) && ok;
   clip->wrapMode = static_cast<WrapMode>(wrap + 1);
+  ok = reader.Optional(json, root, "relative", clip->relative) && ok;
   if (const Json* curves = reader.OptionalArray(json, root, "curves")) {
     PathRef at = root.Key("curves");
     for (size_t i = 0; i < curves->size(); ++i) {

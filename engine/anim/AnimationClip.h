@@ -49,13 +49,17 @@ struct AnimationEvent {
 //    "events": [{"time": 1.5, "function": "AnimationEndEvent"}]}
 //
 // Properties: "localPosition", "localEulerAngles", "localScale", "color" (a tint, [r, g, b, a] or "#RRGGBB"),
-// "active" (true/false; always steps). Interpolations: "linear" (default), "step", "smooth". The length
+// "active" (true/false; always steps). "relative": true makes the values offsets from the rest pose (see
+// `relative`). Interpolations: "linear" (default), "step", "smooth". The length
 // defaults to the last key or event; the wrap mode to "Once".
 class AnimationClip {
  public:
   std::string name;
   float length = 0;
   WrapMode wrapMode = WrapMode::Once;
+  // A relative clip moves things from where they rest (an offset, a turn, a scale factor), so one walk cycle
+  // serves every model whatever its proportions.
+  bool relative = false;
   std::vector<ClipCurve> curves;
   std::vector<AnimationEvent> events;  // by time
 

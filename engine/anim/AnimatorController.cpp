@@ -61,9 +61,12 @@ void SampleMotion(const StateMotion& motion, float normalizedTime, bool loop, st
     const AnimationClip& clip = *motion.clip;
     float t = WrapClipTime(loop ? WrapMode::Loop : WrapMode::ClampForever, normalizedTime * clip.length, clip.length);
     clip.Sample(t, scratch);
-    for (size_t i = 0; i < scratch.size(); ++i) values[motion.clipChannels[i]] = scratch[i];
+    for (size_t i = 0; i < scratch.size(); ++i) {
+      Vec4& v = values[motion.clipChannels[i]];
+      v = clip.relative ? ComposeRelative(clip.curves[i].key.channel, v, scratch[i]) : scratch[i];
+    }
   }
-  for (const PoseEntry& p : motion.pose) values[p.channel] = p.value;
+  for (const PoseEntry& p : motion.pose) values[p.channel] = ComposeRelative(p.kind, values[p.channel], p.value);
 }
 
 }  // namespace
@@ -289,7 +292,9 @@ class ControllerParser {
     if (!r_.ExpectObject(j, path, {"target", "position", "rotation", "scale", "tint", "active"})) return false;
     std::string target;
     bool ok = r_.Optional(j, path, "target", target);
-    auto add = [&](PoseChannel channel, Vec4 value) { m.pose.push_back({c_.channels.Add({target, channel}), value}); };
+    auto add = [&](PoseChannel channel, Vec4 value) {
+      m.pose.push_back({c_.channels.Add({target, channel}), channel, value});
+    };
     Vec3 v;
     if (j.contains("position") && (ok = r_.Required(j, path, "position", v) && ok))
       add(PoseChannel::Position, Vec4(v, 0));

@@ -41,8 +41,10 @@ struct AnimatorTransition {
 };
 
 // A fixed pose of some channels, an optional clip, or both (the pose wins where both drive a channel).
+// State poses are relative to the rest pose: "position" is an offset, "rotation" a turn, "scale" a factor.
 struct PoseEntry {
   int channel = -1;
+  PoseChannel kind = PoseChannel::Position;
   Vec4 value{0, 0, 0, 0};
 };
 struct StateMotion {

@@ -36,6 +36,15 @@ Vec4 NeutralValue(PoseChannel channel) {
   return {0, 0, 0, 0};
 }
 
+Vec4 ComposeRelative(PoseChannel channel, Vec4 rest, Vec4 value) {
+  switch (channel) {
+    case PoseChannel::Position: return Vec4(Vec3(rest) + Vec3(value), 0);
+    case PoseChannel::Rotation: return QuatToVec4(glm::normalize(Vec4ToQuat(rest) * Vec4ToQuat(value)));
+    case PoseChannel::Scale: return Vec4(Vec3(rest) * Vec3(value), 0);
+    default: return value;
+  }
+}
+
 Vec4 BlendChannel(PoseChannel channel, Vec4 a, Vec4 b, float t) {
   t = math::Clamp01(t);
   switch (channel) {

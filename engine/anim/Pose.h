@@ -43,6 +43,9 @@ Vec4 ColorToVec4(Color c);
 Color Vec4ToColor(Vec4 v);
 // The value a channel has when nothing drives it: identity rotation, unit scale, white tint, active.
 Vec4 NeutralValue(PoseChannel channel);
+// A relative value laid over a rest value: a position offset added, a rotation turned on from the rest, a
+// scale multiplied; tints (already multipliers) and the active flag are taken as they are.
+Vec4 ComposeRelative(PoseChannel channel, Vec4 rest, Vec4 value);
 // `a` towards `b` by `t` in the way that suits the channel (rotations the short way; the active flag switches
 // at the half-way point).
 Vec4 BlendChannel(PoseChannel channel, Vec4 a, Vec4 b, float t);

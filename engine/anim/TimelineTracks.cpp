@@ -47,7 +47,12 @@ class AnimationMixer final : public TrackMixer {
       const AnimationClip* clip = ClipOf(in);
       if (!clip || !(in.weight > 0)) continue;
       clip->Sample(WrapClipTime(clip->wrapMode, in.localTime, clip->length), scratch_);
-      for (size_t c = 0; c < scratch_.size(); ++c) sums[inputChannels_[i][c]].Add(scratch_[c], in.weight);
+      for (size_t c = 0; c < scratch_.size(); ++c) {
+        const int ch = inputChannels_[i][c];
+        Vec4 v = clip->relative ? ComposeRelative(channels_.keys()[ch].channel, binding_.Rest(ch), scratch_[c])
+                                : scratch_[c];
+        sums[ch].Add(v, in.weight);
+      }
     }
     for (size_t c = 0; c < sums.size(); ++c) {
       if (sums[c].weight() > 0 && binding_.HasTarget(c)) binding_.Apply(c, sums[c].Result(binding_.Current(c)));

@@ -253,6 +253,25 @@ TEST_F(AnimatorTest, AvatarSwapMovesThePoseToTheOtherModel) {
   EXPECT_FLOAT_EQ(boy.transform().localPosition().y, 0);
 }
 
+TEST_F(AnimatorTest, PosesAreRelativeToWhereTheTargetRests) {
+  SceneObject& mother = world->CreateObject("Mother");
+  body = &mother.CreateChild("Body");
+  body->transform().SetLocalPosition({0, 0.9f, 0});
+  body->transform().SetLocalScale({2, 2, 2});
+  animator = &mother.AddComponent<Animator>();
+  animator->SetController(sneak::test::ControllerFromJson(R"({"layers": [{"states": [
+      {"name": "Stand"},
+      {"name": "Sit", "pose": {"target": "Body", "position": [0, -0.45, 0], "scale": [1, 0.5, 1],
+                               "rotation": [0, 90, 0]}}]}]})"));
+  animator->Play("Sit");
+  EXPECT_FLOAT_EQ(BodyY(), 0.45f);
+  EXPECT_EQ(body->transform().localScale(), engine::Vec3(2, 1, 2));
+  EXPECT_NEAR(engine::math::Angle(body->transform().localRotation(), engine::math::FromEuler({0, 90, 0})), 0, 0.01f);
+  animator->Play("Stand");
+  EXPECT_FLOAT_EQ(BodyY(), 0.9f);
+  EXPECT_EQ(body->transform().localScale(), engine::Vec3(2, 2, 2));
+}
+
 TEST_F(AnimatorTest, SwappingControllersKeepsSharedParameters) {
   animator->SetFloat("Speed", 4);
   animator->SetController(sneak::test::ControllerFromJson(R"({

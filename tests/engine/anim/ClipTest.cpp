@@ -193,7 +193,9 @@ TEST_F(AnimationTest, CrossFadeMovesWeightLinearlyAndStopsTheOldClip) {
     SCOPED_TRACE(frame);
     EXPECT_NEAR(wShut, frame * kDt, 1e-4f);
     EXPECT_NEAR(wOpen + wShut, 1, 1e-4f);
-    if (frame == 10) EXPECT_NEAR(LidX(), 2, 1e-3f);  // half of shut's x of 4
+    if (frame == 10) {
+      EXPECT_NEAR(LidX(), 2, 1e-3f);  // half of shut's x of 4
+    }
   }
   world.Step(kDt);
   EXPECT_FALSE(animation->IsPlaying("open"));
