@@ -52,11 +52,7 @@ void Animation::RemoveClip(std::string_view name) {
   bindingDirty_ = true;
 }
 
-void Animation::Starting(AnimationState& s) {
-  s.fresh_ = true;
-  // A relative clip moves the object from wherever it is when the clip starts.
-  if (s.clip_->relative) bindingDirty_ = true;
-}
+void Animation::Starting(AnimationState& s) { s.fresh_ = true; }
 
 AnimationState* Animation::State(std::string_view name) {
   for (auto& s : states_) {
@@ -207,6 +203,11 @@ void Animation::Advance(float deltaTime) {
 void Animation::Sample() { ApplyPose(); }
 
 void Animation::ApplyPose() {
+  // Binding waits for the first clip that plays: the rest pose (which relative clips start from) is where the
+  // object stands then, not where the scene first put it ("falling" drops the lady where she is).
+  bool playing = false;
+  for (const auto& s : states_) playing = playing || (s->enabled && s->weight > 0);
+  if (!playing) return;
   EnsureBound();
   const size_t n = channels_.size();
   if (n == 0) return;

@@ -35,7 +35,9 @@ const char* ParameterTypeName(AnimatorParameterType t) {
 // ---------------------------------------------------------------------------------------------------------------
 // Life cycle and binding
 
-void Animator::Awake() { EnsureBound(); }
+// Binding waits until the animator is first used (its first frame, a parameter, a query): a scene file may add
+// the model's children after the animator, and they must be there when the targets are looked up.
+void Animator::Awake() {}
 
 void Animator::OnEnable() {
   world().GetSystem<AnimationSystem>().Register(*this);

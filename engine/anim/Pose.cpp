@@ -1,6 +1,7 @@
 #include "engine/anim/Pose.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -107,7 +108,10 @@ void PoseBinding::Bind(SceneObject& root, const ChannelSet& channels, const Avat
     Target& t = targets_[i];
     t.channel = key.channel;
     if (!object) {
-      Log::Warn("Animation: \"{}\" has no object \"{}\" to animate", root.name(), path);
+      static std::set<std::string> reported;
+      if (reported.insert(root.name() + "|" + path).second) {
+        Log::Warn("Animation: \"{}\" has no object \"{}\" to animate", root.name(), path);
+      }
       continue;
     }
     t.object = object;

@@ -216,3 +216,30 @@ TEST_F(AnimationTest, PlayAutomaticallyStartsTheDefaultClip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RelativeClip, PlaysFromWhereTheObjectStoodAndBackAgain) {
+  TestWorld world;
+  SceneObject& robot = world->CreateObject("Robot");
+  robot.transform().SetLocalPosition({0, 0, 5});
+  auto& animation = robot.AddComponent<Animation>();
+  animation.AddClip(ClipFromJson(R"({"relative": true, "length": 1, "curves": [{"property": "localPosition",
+      "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 2]}]}]})",
+                                 "Menu/RobotIntocar"));
+  robot.transform().SetLocalPosition({0, 0, 6});  // it moved before the clip first played
+  ASSERT_TRUE(animation.Play("RobotIntocar"));
+  world.RunFor(1.5, kDt);
+  EXPECT_FLOAT_EQ(robot.transform().localPosition().z, 8);
+  // Backwards from the end, as the main menu plays it: no jump, back to where it started.
+  auto* state = animation["RobotIntocar"];
+  state->speed = -1;
+  state->time = state->length();
+  animation.Play("RobotIntocar");
+  world.Step(kDt);
+  EXPECT_NEAR(robot.transform().localPosition().z, 8 - 2 * kDt, 1e-4f);
+  world.RunFor(1.5, kDt);
+  EXPECT_FLOAT_EQ(robot.transform().localPosition().z, 6);
+}
+
+}  // namespace
