@@ -30,16 +30,18 @@ template <class T, class LoadFn>
 std::shared_ptr<T> LoadCached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view kind,
                               std::string_view folder, std::string_view name, std::string& error, LoadFn&& load) {
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::string key = std::string(kind) + ":" + std::string(name);
+  std::string key;
+  key.append(kind).append(":").append(name);
   if (auto it = Lib().failures.find(key); it != Lib().failures.end()) {
     error = it->second;
     return nullptr;
   }
   if (!IsSafeName(name)) {
-    error = "\"" + std::string(name) + "\" is not a name inside the content folder";
+    error.assign("\"").append(name).append("\" is not a name inside the content folder");
     return nullptr;
   }
-  std::string file = Lib().directory + "/" + std::string(folder) + "/" + std::string(name) + ".json";
+  std::string file;
+  file.append(Lib().directory).append("/").append(folder).append("/").append(name).append(".json");
   std::shared_ptr<T> asset = load(file, std::string(name), error);
   if (!asset) {
     Lib().failures[key] = error;

@@ -79,15 +79,16 @@ void AnimatorController::SampleState(int layer, int s, float normalizedTime, flo
     SampleMotion(state.motion, normalizedTime, state.loop, values, scratchValues);
     return;
   }
-  std::vector<float> thresholds;
-  thresholds.reserve(state.blend.size());
+  // Kept between calls: a seated Father blends every frame and should not allocate for it.
+  thread_local std::vector<float> thresholds;
+  thread_local std::vector<Vec4> rest, child;
+  thread_local std::vector<ChannelAccumulator> sums;
+  thresholds.clear();
   for (const BlendChild& c : state.blend) thresholds.push_back(c.threshold);
   BlendWeights1D(thresholds, blendValue, scratchWeights);
-  const std::vector<Vec4> rest = values;
-  std::vector<ChannelAccumulator> sums;
-  sums.reserve(channels.size());
+  rest = values;
+  sums.clear();
   for (const ChannelKey& k : channels.keys()) sums.emplace_back(k.channel);
-  std::vector<Vec4> child;
   for (size_t c = 0; c < state.blend.size(); ++c) {
     if (scratchWeights[c] <= 0) continue;
     child = rest;
