@@ -249,7 +249,9 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
   int l = ResolveLayer(stateName, layer);
   if (l < 0) return;
   LayerState& L = layers_[l];
-  L.state = boundController_->layers[l].FindState(stateName);
+  const int state = boundController_->layers[l].FindState(stateName);
+  if (normalizedTime == kKeepTime && state == L.state && L.next < 0) return;
+  L.state = state;
   L.time = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
   L.fresh = true;
   L.next = -1;
@@ -259,8 +261,10 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float durationSeconds, int layer, float normalizedTime) {
   int l = ResolveLayer(stateName, layer);
   if (l < 0) return;
-  StartTransition(l, boundController_->layers[l].FindState(stateName), durationSeconds,
-                  std::isfinite(normalizedTime) ? normalizedTime : 0.0f);
+  const int state = boundController_->layers[l].FindState(stateName);
+  const LayerState& L = layers_[l];
+  if (normalizedTime == kKeepTime && (L.next >= 0 ? L.next : L.state) == state) return;
+  StartTransition(l, state, durationSeconds, std::isfinite(normalizedTime) ? normalizedTime : 0.0f);
 }
 
 void Animator::StartTransition(int layer, int destination, float duration, float offset) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,11 +59,15 @@ class Animator : public Component {
   // The weights of the children of the layer's current blend state (empty for other states).
   std::vector<float> GetBlendWeights(int layer = 0) const;
 
-  // Jumps to a state without a cross-fade. Layer -1 is the first layer that has the state. Unknown names log
-  // a warning and change nothing.
-  void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
-  // Cross-fades to a state over `durationSeconds`.
-  void CrossFade(std::string_view stateName, float durationSeconds, int layer = -1, float normalizedTime = 0);
+  // Marks "no time given": the state starts from 0, unless it is the one already playing, which goes on (so a
+  // walker may ask for "walk" every frame without freezing its walk).
+  static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+  // Jumps to a state without a cross-fade, at `normalizedTime` (kKeepTime: see there). Layer -1 is the first
+  // layer that has the state. Unknown names log a warning and change nothing.
+  void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
+  // Cross-fades to a state over `durationSeconds`; asking for the state already playing changes nothing unless
+  // a time is given.
+  void CrossFade(std::string_view stateName, float durationSeconds, int layer = -1, float normalizedTime = kKeepTime);
   // Scene events and animation events call these with a state or parameter name.
   void PlayState(std::string stateName) { Play(stateName); }
   void SetTriggerByName(std::string name) { SetTrigger(name); }

@@ -187,6 +187,24 @@ TEST_F(AnimatorTest, PlayByNameJumpsAtOnceAndUnknownNamesChangeNothing) {
   EXPECT_TRUE(world.log().Contains("parameter \"Missing\" does not exist"));
 }
 
+TEST_F(AnimatorTest, PlayingTheCurrentStateAgainGoesOnUnlessATimeIsGiven) {
+  animator->Play("Wave");
+  Run(0.5);
+  animator->Play("Wave");  // a walker asks for its state every frame
+  Run(0.5);
+  EXPECT_NEAR(animator->GetCurrentNormalizedTime(), 0.5f, 1e-4f);
+  animator->Play("Wave", 0, 0);
+  EXPECT_FLOAT_EQ(animator->GetCurrentNormalizedTime(), 0);
+  animator->Play("Wave", 0, 0.75f);
+  EXPECT_FLOAT_EQ(animator->GetCurrentNormalizedTime(), 0.75f);
+  animator->CrossFade("Idle", 0.5f);
+  Run(0.25);
+  EXPECT_TRUE(animator->IsInTransition());
+  animator->CrossFade("Idle", 0.5f);  // asked again half way: the fade is not started over
+  Run(0.3);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+}
+
 TEST_F(AnimatorTest, SpeedZeroFreezesStatesAndFades) {
   animator->speed = 0;
   animator->Play("Jump");
