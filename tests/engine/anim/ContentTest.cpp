@@ -146,3 +146,56 @@ TEST(AnimationContent, EveryShippedAssetLoads) {
 }
 
 }  // namespace
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/Reflect.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// What a scene file does with an animation component: make it by type name, set its fields, add it, and call
+// its operations from events.
+TEST(AnimationContent, ScenesSetComponentsAndCallTheirOperationsByName) {
+  engine::anim_assets::SetContentDirectory(SNEAK_CONTENT_DIR);
+  sneak::test::TestWorld world;
+  auto& registry = engine::content::TypeRegistry::Global();
+
+  const engine::content::TypeInfo* animatorType = registry.Find("Animator");
+  ASSERT_NE(animatorType, nullptr);
+  auto animatorComponent = animatorType->create();
+  AssetReader reader("house.json");
+  ASSERT_TRUE(engine::content::ReadRecord(Json::parse(R"({"runtimeAnimatorController": "Dogs", "speed": 0.5})"),
+                                          *animatorType, animatorType->cast(animatorComponent.get()), reader, {}))
+      << reader.ErrorText();
+  engine::SceneObject& dogs = world->CreateObject("Dogs");
+  dogs.CreateChild("Body");
+  auto& animator = static_cast<engine::Animator&>(dogs.AddComponent(std::move(animatorComponent), animatorType->hooks));
+  EXPECT_FLOAT_EQ(animator.speed, 0.5f);
+  EXPECT_EQ(animator.GetCurrentStateName(), "Alert");
+  animatorType->FindMethod("Play")->call(animatorType->cast(&animator), std::string("Simple"));
+  EXPECT_EQ(animator.GetCurrentStateName(), "Simple");
+
+  const engine::content::TypeInfo* animationType = registry.Find("Animation");
+  ASSERT_NE(animationType, nullptr);
+  auto animationComponent = animationType->create();
+  ASSERT_TRUE(engine::content::ReadRecord(Json::parse(R"({"clips": ["falling"], "playAutomatically": false})"),
+                                          *animationType, animationType->cast(animationComponent.get()), reader, {}))
+      << reader.ErrorText();
+  engine::SceneObject& lady = world->CreateObject("Lady");
+  auto& animation =
+      static_cast<engine::Animation&>(lady.AddComponent(std::move(animationComponent), animationType->hooks));
+  EXPECT_FALSE(animation.isPlaying());
+  animationType->FindMethod("CrossFade")->call(animationType->cast(&animation), std::string("falling"));
+  world.RunFor(2);
+  EXPECT_NEAR(lady.transform().eulerAngles().x, 88, 0.1f);  // lying on the floor
+
+  AssetReader bad("house.json");
+  auto another = animatorType->create();
+  EXPECT_FALSE(engine::content::ReadRecord(Json::parse(R"({"runtimeAnimatorController": "Nobody"})"), *animatorType,
+                                           animatorType->cast(another.get()), bad, {}));
+  EXPECT_NE(bad.ErrorText().find("house.json: /runtimeAnimatorController:"), std::string::npos) << bad.ErrorText();
+  engine::anim_assets::SetContentDirectory("content");
+}
+
+}  // namespace
