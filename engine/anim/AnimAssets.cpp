@@ -1,5 +1,6 @@
 #include "engine/anim/AnimAssets.h"
 
+#include <filesystem>
 #include <map>
 
 #include "engine/anim/AnimationClip.h"
@@ -97,6 +98,30 @@ std::shared_ptr<Avatar> ParseAvatar(const std::string& file, std::string name, s
 }
 
 }  // namespace
+
+size_t ValidateAll(std::vector<std::string>& errors) {
+  namespace fs = std::filesystem;
+  size_t checked = 0;
+  auto each = [&](const std::string& folder, auto load) {
+    const fs::path root = fs::path(Lib().directory) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->path().extension() != ".json") continue;
+      std::string name = fs::relative(it->path(), root).replace_extension().generic_string();
+      if (folder == "animators" && name.rfind("avatars/", 0) == 0) continue;  // checked as avatars
+      std::string error;
+      if (!load(name, error)) errors.push_back(error);
+      ++checked;
+    }
+  };
+  each("clips", [](const std::string& n, std::string& e) { return LoadClip(n, e) != nullptr; });
+  each("animators", [](const std::string& n, std::string& e) { return LoadController(n, e) != nullptr; });
+  each("animators/avatars", [](const std::string& n, std::string& e) { return LoadAvatar(n, e) != nullptr; });
+  each("timelines", [](const std::string& n, std::string& e) { return LoadTimeline(n, e) != nullptr; });
+  return checked;
+}
 
 void SetContentDirectory(std::string directory) {
   if (directory == Lib().directory) return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +39,10 @@ std::shared_ptr<TimelineAsset> Timeline(std::string_view name);
 void AddClip(std::string name, std::shared_ptr<AnimationClip> clip);
 // Forgets everything loaded (after the content directory changes).
 void ClearCache();
+
+// Loads every clip, controller, avatar and timeline under the content folder and collects the errors of those
+// that fail (for `sneakout validate`). Returns the number of files checked.
+size_t ValidateAll(std::vector<std::string>& errors);
 
 // True when `name` is a safe relative asset name.
 bool IsSafeName(std::string_view name);

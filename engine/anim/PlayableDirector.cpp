@@ -1,5 +1,6 @@
 #include "engine/anim/PlayableDirector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
@@ -156,8 +157,10 @@ void PlayableDirector::Advance(float deltaTime) {
   }
   switch (extrapolationMode) {
     case DirectorWrapMode::Hold:
+      // Held on its last frame: clips that end with the timeline stay on screen (a hair before the end, where
+      // they are still active).
       time_ = end;
-      EvaluateAt(time_, deltaTime);
+      EvaluateAt(std::max(0.0, end - 1e-6), deltaTime);
       break;
     case DirectorWrapMode::Loop:
       time_ = end > 0 ? std::fmod(time_, end) : 0;

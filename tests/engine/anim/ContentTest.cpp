@@ -107,41 +107,11 @@ TEST(AnimationContent, UnreadableFilesSayWhy) {
 
 namespace {
 
-std::vector<std::string> AssetNames(const std::string& folder) {
-  std::vector<std::string> names;
-  const std::filesystem::path root = std::filesystem::path(SNEAK_CONTENT_DIR) / folder;
-  if (!std::filesystem::exists(root)) return names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().extension() != ".json") continue;
-    std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
-    if (folder == "animators" && name.rfind("avatars/", 0) == 0) continue;
-    names.push_back(name);
-  }
-  return names;
-}
-
 TEST(AnimationContent, EveryShippedAssetLoads) {
   engine::anim_assets::SetContentDirectory(SNEAK_CONTENT_DIR);
-  size_t count = 0;
-  for (const std::string& name : AssetNames("clips")) {
-    std::string error;
-    EXPECT_TRUE(engine::anim_assets::LoadClip(name, error)) << error;
-    ++count;
-  }
-  for (const std::string& name : AssetNames("animators")) {
-    std::string error;
-    EXPECT_TRUE(engine::anim_assets::LoadController(name, error)) << error;
-    ++count;
-  }
-  for (const std::string& name : AssetNames("animators/avatars")) {
-    std::string error;
-    EXPECT_TRUE(engine::anim_assets::LoadAvatar(name, error)) << error;
-  }
-  for (const std::string& name : AssetNames("timelines")) {
-    std::string error;
-    EXPECT_TRUE(engine::anim_assets::LoadTimeline(name, error)) << error;
-  }
-  EXPECT_GT(count, 0u);
+  std::vector<std::string> errors;
+  EXPECT_GT(engine::anim_assets::ValidateAll(errors), 10u);
+  for (const std::string& e : errors) ADD_FAILURE() << e;
   engine::anim_assets::SetContentDirectory("content");
 }
 
