@@ -25,10 +25,12 @@ bench: deps
 	@cmake --build --preset release -j $(JOBS) --target run_benchmarks
 	@bash scripts/run-benchmarks.sh build/release
 
+# The content loader's fuzzer (clang's libFuzzer), for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
-	@bash scripts/run-fuzzers.sh build/fuzz 60
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
+	@bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 debug: deps
 	@cmake --preset debug >/dev/null
