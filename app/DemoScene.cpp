@@ -47,6 +47,22 @@ class DemoWalker final : public Component {
   }
 };
 
+// Turns the demo's camera where it stands with the look input (the right stick, the on-screen look area).
+class DemoLook final : public Component {
+  SNEAK_COMPONENT(DemoLook)
+ public:
+  float yaw = 0, pitch = 32;
+  float degreesPerSecond = 90;
+  void Update() override {
+    const Vec2 look = InputSystem::Of(world()).GetLook();
+    if (glm::dot(look, look) < 1e-8f) return;
+    const float dt = world().time().deltaTime();
+    yaw += look.x * degreesPerSecond * dt;
+    pitch = glm::clamp(pitch - look.y * degreesPerSecond * dt, -60.0f, 80.0f);
+    transform().SetEulerAngles({pitch, yaw, 0});
+  }
+};
+
 // The demo's status line: what the last button or the text field did.
 class DemoHud final : public Component {
   SNEAK_COMPONENT(DemoHud)
@@ -103,6 +119,7 @@ void BuildWorld(Scene& scene) {
   camera.transform().SetPosition({0, 7, -10});
   camera.transform().SetEulerAngles({32, 0, 0});
   camera.AddComponent<Camera>().clearColor = {0.32f, 0.48f, 0.66f, 1};
+  camera.AddComponent<DemoLook>();
 
   SceneObject& sun = scene.CreateObject("Directional Light");
   sun.transform().SetEulerAngles({50, -30, 0});

@@ -158,12 +158,13 @@ int RunGame(const platform::LaunchOptions& options) {
   bool ranOut = false;
   while (!world.quitRequested()) {
     display->PumpEvents(world);
-    if (runner) runner->BeforeFrame();
+    // The script starts once the first frame has brought the start scene in.
+    if (runner && frames > 0) runner->BeforeFrame();
     const Clock::time_point now = Clock::now();
     float dt = fixedDt > 0 ? fixedDt : std::chrono::duration<float>(now - last).count();
     last = now;
     world.Step(dt);
-    if (runner) runner->AfterFrame();
+    if (runner && frames > 0) runner->AfterFrame();
     display->Present(world);
     if (++frames == 1) Log::Info("First frame after {:.0f} ms", MillisecondsSince(kProcessStart));
     if (runner && runner->done()) break;

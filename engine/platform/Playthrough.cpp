@@ -471,7 +471,10 @@ void PlaythroughRunner::Look(const PlaythroughStep& s) {
     st.worseFrames = 0;
   }
   st.lastLookError = error;
-  const Vec2 stick = glm::clamp(offset * 1.5f, Vec2{-1, -1}, Vec2{1, 1}) * st.lookSign;
+  Vec2 stick = glm::clamp(offset * 1.5f, Vec2{-1, -1}, Vec2{1, 1}) * st.lookSign;
+  // Never softer than the pads' dead zone, or the last few degrees would never be turned.
+  const float push = glm::length(stick);
+  if (push > 1e-6f && push < 0.3f) stick *= 0.3f / push;
   input.SetGamepadAxis(GamepadAxis::RightX, stick.x);
   input.SetGamepadAxis(GamepadAxis::RightY, stick.y);
 }
