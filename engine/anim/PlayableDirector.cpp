@@ -25,7 +25,9 @@ void PlayableDirector::OnDisable() {
   registered_ = false;
 }
 
-void PlayableDirector::OnDestroy() { DestroyGraph(); }
+// Going with its scene: the objects it drives may be half torn down already, so the mixers hear of the end
+// without them and put nothing back.
+void PlayableDirector::OnDestroy() { DestroyGraph(false); }
 
 void PlayableDirector::SetTime(double t) { time_ = t < 0 ? 0 : t; }
 
@@ -91,10 +93,10 @@ void PlayableDirector::PauseBehaviours() {
   }
 }
 
-void PlayableDirector::DestroyGraph() {
+void PlayableDirector::DestroyGraph(bool withBindings) {
   PauseBehaviours();
   for (TrackRuntime& t : tracks_) {
-    if (t.mixer) t.mixer->OnGraphStop(t.bound.Get());
+    if (t.mixer) t.mixer->OnGraphStop(withBindings ? t.bound.Get() : nullptr);
     for (auto& b : t.behaviours) b->OnGraphStop();
   }
   tracks_.clear();

@@ -82,7 +82,7 @@ class PlayableDirector : public Component {
   };
 
   void BuildGraph();
-  void DestroyGraph();
+  void DestroyGraph(bool withBindings = true);
   void EvaluateAt(double t, float dt);
   void PauseBehaviours();
 

@@ -57,7 +57,8 @@ struct MixerFrame {
 };
 
 // The per-track extension point: sees every input with its weight every frame the timeline plays, and the
-// object the director binds to the track (null when none is bound).
+// object the director binds to the track (null when none is bound). OnGraphStop gets null when the director
+// goes with its scene: then the mixer must leave the scene's objects alone.
 class TrackMixer {
  public:
   virtual ~TrackMixer() = default;

@@ -246,6 +246,15 @@ TEST_F(TimelineTest, PauseHoldsTimeAndHoldModeKeepsTheLastFrame) {
   EXPECT_EQ(stops, 0);
 }
 
+TEST_F(TimelineTest, DestroyedDirectorLeavesItsObjectsAlone) {
+  PlayFrom(1.5);
+  ASSERT_TRUE(pizzaBoy->activeSelf());
+  world->Destroy(&director->gameObject());
+  world.Step(kDt);
+  EXPECT_TRUE(pizzaBoy->activeSelf());  // nothing is put back by a director that is going away
+  EXPECT_EQ(stops, 0);
+}
+
 TEST_F(TimelineTest, ReplacingTheAssetRestartsFromTheNewOne) {
   PlayFrom(1.5);
   EXPECT_TRUE(pizzaBoy->activeSelf());
