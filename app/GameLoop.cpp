@@ -1,5 +1,8 @@
 #include "app/GameLoop.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -115,6 +118,20 @@ void ChooseAudio(World& world, const platform::Display& display) {
   }
 }
 
+// Frame times from the second frame on (the first one compiles shaders and uploads meshes).
+void PrintStats(std::vector<double> ms) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (ms.size() > 1) ms.erase(ms.begin());
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) {
+    return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
+  };
+  std::printf("Stats: %zu frames, frame time median %.2f ms, p99 %.2f ms, max %.2f ms; peak memory %.1f MB\n",
+              ms.size(), at(0.5), at(0.99), ms.empty() ? 0.0 : ms.back(), peakMb);
+}
+
 }  // namespace
 
 int RunGame(const platform::LaunchOptions& options) {
@@ -156,7 +173,9 @@ int RunGame(const platform::LaunchOptions& options) {
   Clock::time_point last = Clock::now();
   int64_t frames = 0;
   bool ranOut = false;
+  std::vector<double> frameMs;
   while (!world.quitRequested()) {
+    const Clock::time_point frameStart = Clock::now();
     display->PumpEvents(world);
     // The script starts once the first frame has brought the start scene in.
     if (runner && frames > 0) runner->BeforeFrame();
@@ -166,6 +185,7 @@ int RunGame(const platform::LaunchOptions& options) {
     world.Step(dt);
     if (runner && frames > 0) runner->AfterFrame();
     display->Present(world);
+    if (options.stats) frameMs.push_back(MillisecondsSince(frameStart));
     if (++frames == 1) Log::Info("First frame after {:.0f} ms", MillisecondsSince(kProcessStart));
     if (runner && runner->done()) break;
     const bool framesUp = options.frames && frames >= *options.frames;
@@ -188,6 +208,7 @@ int RunGame(const platform::LaunchOptions& options) {
   }
   if (!options.screenshot.empty() && !display->Screenshot(world, options.screenshot)) exitCode = 1;
   world.NotifyQuit();
+  if (options.stats) PrintStats(std::move(frameMs));
   Log::Info("Ran {} frames, {:.2f} s of game time", frames, world.time().time());
   return exitCode;
 }

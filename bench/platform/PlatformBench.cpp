@@ -1,0 +1,109 @@
+// The real game, as a player runs it: frame times in a 1280x720 window over 600 frames of the largest scene
+// there is (the house once it exists, else the demo), process start to first frame, and peak memory with the
+// window and headless. Without a display the benchmark runs itself again under `xvfb-run -a` (Mesa's
+// llvmpipe draws there). Targets: p99 frame <= 16.7 ms, first frame <= 300 ms, peak memory <= 200 MB with the
+// window and <= 80 MB headless.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The house mode's scene (build index 5) when its file exists, else the demo.
+std::string LargestScene() {
+  std::ifstream in(std::string(SNEAK_CONTENT_DIR) + "/build.json");
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
+  const nlohmann::json* list = j.is_array() ? &j : (j.is_object() && j.contains("scenes") ? &j["scenes"] : nullptr);
+  if (list && list->is_array() && list->size() > 5 && (*list)[5].is_string()) {
+    const std::string house = (*list)[5].get<std::string>();
+    if (std::filesystem::exists(std::string(SNEAK_CONTENT_DIR) + "/scenes/" + house + ".json")) return house;
+  }
+  return "Demo";
+}
+
+struct Run {
+  bool ok = false;
+  double median = 0, p99 = 0, firstFrame = 0, peakMb = 0;
+};
+
+Run RunGame(const std::string& args) {
+  Run r;
+  const std::string command = std::string(SNEAKOUT_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::string out;
+  std::array<char, 4096> buf;
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  const int status = pclose(p);
+  std::smatch m;
+  if (std::regex_search(out, m, std::regex(R"(median ([0-9.]+) ms, p99 ([0-9.]+) ms.*peak memory ([0-9.]+) MB)"))) {
+    r.median = std::stod(m[1]);
+    r.p99 = std::stod(m[2]);
+    r.peakMb = std::stod(m[3]);
+    r.ok = status == 0;
+  }
+  if (std::regex_search(out, m, std::regex(R"(First frame after ([0-9.]+) ms)"))) r.firstFrame = std::stod(m[1]);
+  if (!r.ok) std::fprintf(stderr, "bench_platform: %s failed:\n%s\n", command.c_str(), out.c_str());
+  return r;
+}
+
+const std::string kScene = LargestScene();
+
+void BM_WindowFrames(benchmark::State& state) {
+  Run r;
+  for (auto _ : state) r = RunGame("--scene " + kScene + " --width 1280 --height 720 --no-vsync --frames 600 --stats");
+  if (!r.ok) return state.SkipWithError("the windowed run failed");
+  state.counters["median_ms"] = r.median;
+  state.counters["p99_ms"] = r.p99;
+  state.counters["p99_target_ms"] = 16.7;
+  state.counters["first_frame_ms"] = r.firstFrame;
+  state.counters["first_frame_target_ms"] = 300;
+  state.counters["peak_MB"] = r.peakMb;
+  state.counters["peak_target_MB"] = 200;
+  state.SetLabel(kScene);
+}
+BENCHMARK(BM_WindowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrames(benchmark::State& state) {
+  Run r;
+  for (auto _ : state) r = RunGame("--headless --scene " + kScene + " --fixed-dt 0.0166667 --frames 600 --stats");
+  if (!r.ok) return state.SkipWithError("the headless run failed");
+  state.counters["median_ms"] = r.median;
+  state.counters["p99_ms"] = r.p99;
+  state.counters["first_frame_ms"] = r.firstFrame;
+  state.counters["peak_MB"] = r.peakMb;
+  state.counters["peak_target_MB"] = 80;
+  state.SetLabel(kScene);
+}
+BENCHMARK(BM_HeadlessFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(display && *display) && !(wayland && *wayland) && !std::getenv("SNEAK_BENCH_UNDER_XVFB")) {
+    // No display: run again under a virtual one.
+    setenv("SNEAK_BENCH_UNDER_XVFB", "1", 1);
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                               const_cast<char*>("-screen 0 1280x720x24")};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::fprintf(stderr, "bench_platform: no display and no xvfb-run; the window figures are skipped\n");
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
