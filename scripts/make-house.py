@@ -619,9 +619,6 @@ def make_hud(s):
                                                                                raycast=False)])
     cash = label(s, cash_box, "CashText", "0", 30, anchor=(0.5, 0.5), box=(140, 50), pos=(20, 0))
 
-    out["pausePanel"] = pause = s.obj("PausePanel", root, active=False, comps=[stretch(), image(PANEL)])
-    complete = s.obj("LevelCompletePanel", root, active=False, comps=[stretch(), image([0.05, 0.2, 0.1, 0.9])])
-    fail = s.obj("FailPanel", root, active=False, comps=[stretch(), image([0.25, 0.05, 0.05, 0.9])])
     pizza = s.obj("PizzaTimer", root, active=False, comps=[rect((0.5, 1), (460, 56), (0, -110)),
                                                            image([0.6, 0.2, 0.1, 0.8])])
     pizza_text = label(s, pizza, "PizzaTimerText", "Pizza arriving in 20", 28, box=(440, 50))
@@ -630,11 +627,6 @@ def make_hud(s):
     out["hintPanel"] = hint_panel = s.obj("HintPanel", root, active=False,
                                           comps=[rect((0.5, 1), (760, 70), (0, -45)), image([0, 0, 0, 0.55])])
     out["hintText"] = label(s, hint_panel, "HintText", "", 22, box=(740, 64))
-    info = s.obj("InfoPanel", root, comps=[rect((0.5, 0.5), (760, 60), (0, 150)), image([0, 0, 0, 0.5],
-                                                                                        raycast=False),
-                                           comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)])
-    info_text = label(s, info, "InfoText", "", 28, box=(740, 56))
-    s.add(root, comp("ShortTermInfo", canvasGroup=ref(info, "CanvasGroup"), infoText=ref(info_text, "Text")))
 
     # The inventory: five slots along the bottom; tapping the notepad shows it.
     inventory = s.obj("Inventory", comps=[comp("Inventory")])
@@ -683,6 +675,12 @@ def make_hud(s):
            color=[0.3, 0.3, 0.5, 0.9], sprite="Circle")
     button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), [call(root, "UIHandler", "OpenPause")])
 
+    # The panels come last so that they cover the HUD's buttons while they show; the message line tops them
+    # all (it takes no input).
+    out["pausePanel"] = pause = s.obj("PausePanel", root, active=False, comps=[stretch(), image(PANEL)])
+    complete = s.obj("LevelCompletePanel", root, active=False, comps=[stretch(), image([0.05, 0.2, 0.1, 0.9])])
+    fail = s.obj("FailPanel", root, active=False, comps=[stretch(), image([0.25, 0.05, 0.05, 0.9])])
+
     # The pause panel: resume, restart, home and the two volume sliders.
     label(s, pause, "PausedTitle", "Paused", 60, box=(600, 90), pos=(0, 220))
     button(s, pause, "ResumeBtn", "Resume", (0.5, 0.5), (300, 70), (0, 110), [call(root, "UIHandler",
@@ -711,6 +709,11 @@ def make_hud(s):
            [call(root, "UIHandler", "Restart")])
     button(s, fail, "FailHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -110), [call(root, "UIHandler", "GoToHome")])
 
+    info = s.obj("InfoPanel", root, comps=[rect((0.5, 0.5), (760, 60), (0, 150)), image([0, 0, 0, 0.5],
+                                                                                        raycast=False),
+                                           comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)])
+    info_text = label(s, info, "InfoText", "", 28, box=(740, 56))
+    s.add(root, comp("ShortTermInfo", canvasGroup=ref(info, "CanvasGroup"), infoText=ref(info_text, "Text")))
     s.add(root, comp("UIHandler", interactHandBtn=ref(hand, "Button"), centerDot=ref(center_dot, "Image"),
                      cFCG=ref(touch, "TouchControlGroup"),
                      cashTxt=[ref(cash, "Text"), ref(complete_cash, "Text")],

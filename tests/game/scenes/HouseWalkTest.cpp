@@ -1,0 +1,106 @@
+#include "HouseFixture.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/ui/UiDriver.h"
+#include "game/core/UIHandler.h"
+#include "game/interaction/SimpleInteractableObj.h"
+
+namespace {
+using namespace engine;
+using sneak::test::ContentFixture;
+
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// The child walks the house the way a player with a stick would: along a navmesh route, pushing the stick
+// relative to where the camera looks.
+class HouseWalkTest : public ContentFixture {
+ protected:
+  void SetUp() override {
+    ContentFixture::SetUp();
+    Load("House");
+    player = &Object("Player");
+    controller = player->GetComponent<CharacterController>();
+    player->AddComponent<sneak::test::StickToController>().controller = controller;
+  }
+
+  // Walks to `target` (within `tolerance` on the ground plane); false if it takes longer than `seconds`.
+  bool WalkTo(Vec3 target, float tolerance = 0.4f, double seconds = 30) {
+    InputSystem& input = InputSystem::Of(w.world());
+    NavMesh* nav = w->GetSystem<NavMeshSystem>().navMesh();
+    std::vector<Vec3> path;
+    double planned = -1;
+    for (double t = 0; t < seconds; t += sneak::test::TestWorld::kFrame) {
+      const Vec3 p = player->transform().position();
+      if (glm::length(Flat(target - p)) <= tolerance) {
+        input.SetGamepadAxis(GamepadAxis::LeftX, 0);
+        input.SetGamepadAxis(GamepadAxis::LeftY, 0);
+        w.StepFrames(5);
+        return true;
+      }
+      if (planned < 0 || t - planned >= 1) {
+        planned = t;
+        path = nav ? nav->CalculatePath(p, target) : std::vector<Vec3>{};
+        if (path.empty()) path = {target};
+      }
+      while (path.size() > 1 && glm::length(Flat(path.front() - p)) < 0.3f) path.erase(path.begin());
+      const Vec3 d = glm::normalize(Flat(path.front() - p) + Vec3{1e-6f, 0, 0});
+      const Vec3 forward = glm::normalize(Flat(Object("Main Camera").transform().forward()) + Vec3{0, 0, 1e-6f});
+      const Vec3 right{forward.z, 0, -forward.x};
+      input.SetGamepadAxis(GamepadAxis::LeftX, glm::dot(d, right));
+      input.SetGamepadAxis(GamepadAxis::LeftY, glm::dot(d, forward));
+      w.Step();
+    }
+    input.SetGamepadAxis(GamepadAxis::LeftX, 0);
+    input.SetGamepadAxis(GamepadAxis::LeftY, 0);
+    return false;
+  }
+
+  // What the look ray does when it rests on the object, then a press of the hand button.
+  void UseWithHandButton(const std::string& name) {
+    auto* interactable = Object(name).GetComponent<SimpleInteractableObj>();
+    ASSERT_NE(interactable, nullptr) << name;
+    interactable->Interact();
+    w.Step();
+    ASSERT_TRUE(ui::Click(w.world(), "InteractBtn")) << name;
+    w.RunFor(0.6);  // doors swing for half a second
+  }
+
+  std::string Where() {
+    const Vec3 p = player->transform().position();
+    return "the child stands at " + std::to_string(p.x) + ", " + std::to_string(p.z);
+  }
+
+  SceneObject* player = nullptr;
+  CharacterController* controller = nullptr;
+};
+
+TEST_F(HouseWalkTest, TheLockedRoomKeepsTheChildIn) {
+  EXPECT_FALSE(WalkTo({-1, 0, 5}, 0.4f, 6)) << Where();
+  EXPECT_LT(player->transform().position().x, -4.0f);
+}
+
+TEST_F(HouseWalkTest, AWalkFromTheKidsRoomReachesTheFinish) {
+  UseWithHandButton("Padlock");  // stands in for the padlock puzzle: the door opens
+  ASSERT_TRUE(WalkTo({-1, 0, 5})) << Where();
+  UseWithHandButton("KitchenDoor");
+  ASSERT_TRUE(WalkTo({8.6f, 0, 3.6f})) << Where();
+  UseWithHandButton("ControlPanel");  // stands in for the control panel: the back door and the gate open
+  ASSERT_TRUE(WalkTo({13, 0, 5})) << Where();
+  EXPECT_TRUE(Object("FinalDestination1").activeSelf());
+  EXPECT_FALSE(Object("FinalDestination2").activeSelf());
+  ASSERT_TRUE(WalkTo(PositionOf("FinalDestination1"), 0.3f)) << Where();
+  w.StepFrames(3);
+  EXPECT_FALSE(Object("FinalDestination1").activeSelf());  // reached: the next marker shows
+  ASSERT_TRUE(WalkTo(PositionOf("FinalDestination2"), 0.3f)) << Where();
+  w.StepFrames(3);
+  EXPECT_FALSE(Object("FinalDestination2").activeSelf());
+  EXPECT_TRUE(Object("FinishMarker").activeSelf());
+  EXPECT_FALSE(Object("LevelCompletePanel").activeSelf());
+  ASSERT_TRUE(WalkTo(PositionOf("FinishLine"), 0.5f)) << Where();
+  w.StepFrames(3);
+  EXPECT_EQ(ui::ReadText(w.world(), "InfoText"), "Finished");
+  EXPECT_TRUE(Object("LevelCompletePanel").activeSelf());
+  EXPECT_EQ(ui::ReadText(w.world(), "CompleteTitle"), "Level Complete");
+}
+
+}  // namespace
