@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/DemoScene.h"
+#include "app/ViewConeGizmos.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
@@ -103,6 +104,7 @@ std::unique_ptr<platform::Display> MakeDisplay(World& world, const platform::Lau
   settings.height = options.height;
   settings.fullscreen = options.fullscreen;
   settings.vsync = options.vsync;
+  settings.devOverlay = options.devOverlay;
   std::string whyNot;
   if (auto window = platform::OpenWindow(world, settings, &whyNot)) return window;
   Log::Warn("No window ({}): running headless", whyNot);
@@ -145,6 +147,7 @@ int RunGame(const platform::LaunchOptions& options) {
   world.GetSystem<engine::NavMeshSystem>();
   platform::HudShortcuts::Install(world);
   InstallScenes(world);
+  RegisterViewConeGizmos();
 
   std::unique_ptr<platform::PlaythroughRunner> runner;
   std::string startScene = options.scene;

@@ -14,7 +14,8 @@ struct WindowSettings {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  bool vsync = true;  // off for benchmarks, which measure the frame itself
+  bool vsync = true;        // off for benchmarks, which measure the frame itself
+  bool devOverlay = false;  // start with the developer overlay open (F1 toggles it)
 };
 
 // Where frames go and where device events come from: a window, or nothing (headless). The game loop talks
@@ -28,7 +29,7 @@ class Display {
   virtual void PumpEvents(World& world) = 0;
   // Draws the world and shows the frame.
   virtual void Present(World& world) = 0;
-  // Draws the world once more and writes it as a PNG (without the developer overlay). False headless.
+  // Draws the world once more, as the screen shows it, and writes it as a PNG. False headless.
   virtual bool Screenshot(World& world, const std::string& path) = 0;
 };
 

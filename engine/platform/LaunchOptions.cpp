@@ -31,6 +31,7 @@ ParseOutcome ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions
   app.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(64, 16384));
   app.add_flag("--fullscreen", out.fullscreen, "Start full screen (F11 or Alt+Enter toggles)");
   app.add_flag("!--no-vsync", out.vsync, "Do not wait for the display between frames");
+  app.add_flag("--dev-overlay", out.devOverlay, "Open the developer overlay at start (F1 toggles it)");
   app.add_flag("--stats", out.stats, "On quit, print frame times (median, 99th percentile) and peak memory");
   shot->excludes(app.get_option("--headless"));
 

@@ -23,6 +23,7 @@ struct LaunchOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  bool devOverlay = false;
   bool stats = false;     // print frame times and peak memory on quit
   bool validate = false;  // the `validate` subcommand
   std::vector<std::string> validatePaths;

@@ -90,6 +90,7 @@ class SdlDisplay final : public Display {
       return false;
     }
     overlay_ = std::make_unique<DevOverlay>(window_, context_);
+    if (s.devOverlay) overlay_->Toggle();
     UpdateSize(world);
     Application::Of(world).SetLinkHandler([](const std::string& url) { return LaunchBrowser(url); });
     return true;
@@ -113,7 +114,8 @@ class SdlDisplay final : public Display {
   }
 
   bool Screenshot(World& world, const std::string& path) override {
-    renderer_->Render(world, width_, height_, {});
+    renderer_->Render(world, width_, height_, {overlay_->visible()});
+    overlay_->Draw(world);  // what the screen shows, the overlay too when it is open
     const bool ok = renderer_->WritePng(path, width_, height_);
     if (ok) Log::Info("Screenshot: wrote {} ({}x{})", path, width_, height_);
     return ok;

@@ -64,6 +64,15 @@ void Gizmos::AddWireSphere(Vec3 center, float radius, Color color) {
   AddCircle(center, math::kForward, radius, color);
 }
 
+namespace {
+std::vector<Gizmos::Drawer>& Drawers() {
+  static std::vector<Gizmos::Drawer> drawers;
+  return drawers;
+}
+}  // namespace
+
+void Gizmos::AddDrawer(Drawer drawer) { Drawers().push_back(std::move(drawer)); }
+
 void Gizmos::Collect(World& world) {
   world.VisitObjects(false, [&](SceneObject& o) {
     for (GizmoSource* source : o.GetComponents<GizmoSource>()) {
@@ -71,6 +80,7 @@ void Gizmos::Collect(World& world) {
     }
     return false;
   });
+  for (const Drawer& d : Drawers()) d(world, *this);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,8 +30,13 @@ class Gizmos {
   const std::vector<Line>& lines() const { return lines_; }
   void Clear() { lines_.clear(); }
 
-  // Asks every active, enabled GizmoSource of the world.
+  // Asks every active, enabled GizmoSource of the world, then every registered drawer.
   void Collect(World& world);
+
+  // A drawer for components that do not implement GizmoSource themselves: the application registers one
+  // that knows them (the parents' view cones are drawn this way, so the engine needs no game header).
+  using Drawer = std::function<void(World&, Gizmos&)>;
+  static void AddDrawer(Drawer drawer);
 
  private:
   std::vector<Line> lines_;

@@ -46,3 +46,25 @@ TEST(Gizmos, OnlyActiveSourcesAreAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Gizmos, RegisteredDrawersAddTheirLines) {
+  // Draws only in worlds that hold a probe object, so other tests' counts are untouched.
+  engine::Gizmos::AddDrawer([](engine::World& world, engine::Gizmos& g) {
+    if (engine::SceneObject* probe = world.Find("DrawerProbe")) {
+      g.AddLine(probe->transform().position(), {0, 0, 0}, engine::Color::Green());
+    }
+  });
+  sneak::test::TestWorld tw;
+  engine::Gizmos none;
+  none.Collect(tw.world());
+  EXPECT_TRUE(none.lines().empty());
+  tw->CreateObject("DrawerProbe").transform().SetPosition({1, 2, 3});
+  engine::Gizmos one;
+  one.Collect(tw.world());
+  ASSERT_EQ(one.lines().size(), 1u);
+  EXPECT_EQ(one.lines()[0].from, engine::Vec3(1, 2, 3));
+}
+
+}  // namespace
