@@ -8,19 +8,24 @@ The house's map, the puzzle order and the hint list are described in content/REA
 Coordinates: metres, Y up, +Z north, +X east. Euler angles in degrees.
 """
 
+import argparse
 import json
 import os
 import re
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-CONTENT = os.path.join(ROOT, "content")
+_args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+_args.add_argument("--engine-root", default=ROOT, help="the source tree whose engine/ decides what scenes may use")
+_args.add_argument("--content", default=os.path.join(ROOT, "content"), help="where to write")
+ARGS = _args.parse_args()
+CONTENT = ARGS.content
 
 
 def engine_registers(type_name):
     """Whether the engine lets scene files create `type_name` (its SNEAK_REFLECT registration exists)."""
     pattern = re.compile(r"SNEAK_REFLECT\(\s*" + re.escape(type_name) + r"\s*,")
-    for folder, _, files in os.walk(os.path.join(ROOT, "engine")):
+    for folder, _, files in os.walk(os.path.join(ARGS.engine_root, "engine")):
         for f in files:
             if f.endswith(".cpp"):
                 with open(os.path.join(folder, f), encoding="utf-8") as src:
