@@ -10,6 +10,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSystem.h"
@@ -74,8 +75,13 @@ class HouseAiFixture : public ::testing::Test {
     w->GetSystem<engine::NavMeshSystem>().SetCacheDirectory({});
   }
 
+  // New root objects go into the scene being built, or else into the active one.
+  engine::SceneObject& Make(const std::string& name) {
+    return building ? building->CreateObject(name) : w->CreateObject(name);
+  }
+
   void BuildFloor() {
-    engine::SceneObject& floor = w->CreateObject("Floor");
+    engine::SceneObject& floor = Make("Floor");
     floor.SetLayer(kGround);
     floor.transform().SetLocalScale({3, 1, 3});
     auto& mesh = floor.AddComponent<engine::MeshFilter>();
@@ -87,7 +93,7 @@ class HouseAiFixture : public ::testing::Test {
   }
 
   engine::SceneObject& Path(const std::string& name, const std::vector<engine::Vec3>& points) {
-    engine::SceneObject& path = w->CreateObject(name);
+    engine::SceneObject& path = Make(name);
     for (size_t i = 0; i < points.size(); ++i) {
       path.CreateChild("Waypoint" + std::to_string(i)).transform().SetPosition(points[i]);
     }
@@ -97,7 +103,7 @@ class HouseAiFixture : public ::testing::Test {
   // A parent standing at `at`, facing +Z, with agent, path follower, animator, status label and view cone.
   template <class Handler>
   Handler& BuildParent(const std::string& name, engine::Vec3 at) {
-    engine::SceneObject& o = w->CreateObject(name);
+    engine::SceneObject& o = Make(name);
     o.SetLayer(kParent);
     o.transform().SetPosition(at);
     auto& agent = o.AddComponent<engine::NavMeshAgent>();
@@ -132,7 +138,7 @@ class HouseAiFixture : public ::testing::Test {
   // The Father at the TV (0, 0, -8) with short errand paths to the wife, the plants and the pizza door.
   FatherHandler& BuildFather() {
     FatherHandler& f = BuildParent<FatherHandler>("Father", {0, 0, -8});
-    f.tv = &w->CreateObject("TV");
+    f.tv = &Make("TV");
     f.tv->transform().SetPosition({0, 0, -12});
     f.tvToWifePath = &Path("tvToWifePath", {{3, 0, -8}});
     f.wifeToTVPath = &Path("wifeToTVPath", {{0, 0, -8}});
@@ -160,14 +166,14 @@ class HouseAiFixture : public ::testing::Test {
   }
 
   engine::SceneObject& Hidden(const std::string& name) {
-    engine::SceneObject& o = w->CreateObject(name);
+    engine::SceneObject& o = Make(name);
     o.SetActive(false);
     return o;
   }
 
   // The child: a ball on the "Player" layer that the view cones can find.
   engine::SceneObject& BuildChild(engine::Vec3 at) {
-    engine::SceneObject& c = w->CreateObject("Child");
+    engine::SceneObject& c = Make("Child");
     c.SetLayer(kPlayer);
     c.transform().SetPosition(at);
     c.AddComponent<engine::SphereCollider>().radius = 0.4f;
@@ -177,7 +183,7 @@ class HouseAiFixture : public ::testing::Test {
 
   // The punishment handler with both chores, the four figures, the HUD's fail panel and the message line.
   PunishmentHandler& BuildPunishment() {
-    engine::SceneObject& o = w->CreateObject("Punishment");
+    engine::SceneObject& o = Make("Punishment");
     PunishmentHandler& p = o.AddComponent<PunishmentHandler>();
     for (auto* figure : {&p.motherCarWash, &p.motherTrash, &p.fatherCarWash, &p.fatherTrash, &p.washBtn, &p.mop,
                          &p.washCar, &p.trash, &p.trashCan}) {
@@ -187,16 +193,16 @@ class HouseAiFixture : public ::testing::Test {
     p.motherTrash->SetName("MotherTrash");
     p.fatherCarWash->SetName("FatherCarWash");
     p.fatherTrash->SetName("FatherTrash");
-    p.simpleCar = &w->CreateObject("SimpleCar");
-    p.carWashPlayerPosition = &w->CreateObject("CarWashSpot");
+    p.simpleCar = &Make("SimpleCar");
+    p.carWashPlayerPosition = &Make("CarWashSpot");
     p.carWashPlayerPosition->transform().SetPosition({-10, 0, 10});
-    p.trashPlayerPosition = &w->CreateObject("TrashSpot");
+    p.trashPlayerPosition = &Make("TrashSpot");
     p.trashPlayerPosition->transform().SetPosition({10, 0, 10});
-    engine::SceneObject& hud = w->CreateObject("Hud");
+    engine::SceneObject& hud = Make("Hud");
     UIHandler& ui = hud.AddComponent<UIHandler>();
     ui.failPanel = &Hidden("FailPanel");
     failPanel = ui.failPanel.Get();
-    info = &w->CreateObject("Info").AddComponent<ShortTermInfo>();
+    info = &Make("Info").AddComponent<ShortTermInfo>();
     info->infoText = &info->gameObject().AddComponent<engine::ui::Text>();
     return p;
   }
@@ -213,6 +219,7 @@ class HouseAiFixture : public ::testing::Test {
   }
 
   TestWorld w;
+  engine::Scene* building = nullptr;
   engine::SceneObject* failPanel = nullptr;
   ShortTermInfo* info = nullptr;
 };

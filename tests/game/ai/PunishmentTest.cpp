@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "HouseAiFixture.h"
+#include "engine/content/Prefs.h"
+#include "game/ai/DogHandler.h"
+#include "game/chores/CleanableObject.h"
+#include "game/chores/Trash.h"
+#include "game/chores/TrashHandler.h"
+
+namespace sneak::test {
+namespace {
+
+// The whole house as a scene that can be restarted: both parents, the child, the dogs and both chores.
+class PunishmentTest : public HouseAiFixture {
+ protected:
+  void SetUp() override {
+    w.AddScene("House", [this](engine::Scene& s) { BuildHouse(s); });
+    w.AddScene("Menu", [](engine::Scene& s) { s.CreateObject("Menu"); });
+  }
+
+  void BuildHouse(engine::Scene& s) {
+    building = &s;
+    BuildFloor();
+    father = &BuildFather();
+    mother = &BuildMother();
+    child = &BuildChild({0, 0.5f, 12});
+    punishment = &BuildPunishment();
+    father->punishmentHandler = mother->punishmentHandler = punishment;
+    father->playerTransform = mother->playerTransform = child;
+    punishment->fatherObj = &father->gameObject();
+    punishment->motherObj = &mother->gameObject();
+    punishment->playerTransform = child;
+    engine::SceneObject& dogs = Make("Dogs");
+    dogs.AddComponent<engine::BoxCollider>().isTrigger = true;
+    punishment->dogHandlers.emplace_back(&dogs.AddComponent<DogHandler>());
+    punishment->disableThese.emplace_back(&Make("Sofa"));
+
+    auto& carMesh = punishment->washCar->AddComponent<engine::MeshFilter>();
+    carMesh.mesh = engine::meshes::SubdividedBox({2, 1, 4}, 2);
+    punishment->car = &punishment->washCar->AddComponent<CleanableObject>();
+    trashHandler = &Make("TrashHandler").AddComponent<TrashHandler>();
+    punishment->trashHandler = trashHandler;
+    for (int i = 0; i < 2; ++i) {
+      Trash& piece = punishment->trash->CreateChild("Piece").AddComponent<Trash>();
+      piece.MyDustbin = punishment->trashCan;
+      trashHandler->trashes.emplace_back(&piece);
+    }
+    building = nullptr;
+  }
+
+  // Catches the child and runs through the two messages.
+  void CatchAndWaitForTheChore(bool byMother) {
+    byMother ? mother->CatchPlayer() : father->CatchPlayer();
+    EXPECT_EQ(Message(), "You were caught while escaping.");
+    EXPECT_FALSE(father->gameObject().activeSelf());
+    EXPECT_FALSE(mother->gameObject().activeSelf());
+    EXPECT_FALSE(punishment->dogHandlers[0]->GetComponent<engine::Collider>()->enabled());
+    w.RunFor(4);
+    EXPECT_EQ(Message(), "You need to complete this punishment to try again.");
+    w.RunFor(4);
+  }
+
+  std::vector<std::string> ShownFigures() const {
+    std::vector<std::string> shown;
+    for (const auto* f :
+         {&punishment->motherCarWash, &punishment->motherTrash, &punishment->fatherCarWash, &punishment->fatherTrash}) {
+      if ((*f)->activeSelf()) shown.push_back((*f)->name());
+    }
+    return shown;
+  }
+  float DistanceTo(const engine::Ref<engine::SceneObject>& spot) const {
+    return glm::length(child->transform().position() - spot->transform().position());
+  }
+
+  FatherHandler* father = nullptr;
+  MotherHandler* mother = nullptr;
+  engine::SceneObject* child = nullptr;
+  PunishmentHandler* punishment = nullptr;
+  TrashHandler* trashHandler = nullptr;
+};
+
+TEST_F(PunishmentTest, ChoresTakeTurnsAcrossRestartsThroughTheStore) {
+  struct Run {
+    int stored;  // -1: no key yet
+    bool byMother;
+    bool carWash;
+  };
+  for (Run run : {Run{-1, false, true}, Run{1, true, false}, Run{0, true, true}, Run{7, false, true}}) {
+    SCOPED_TRACE(run.stored);
+    if (run.stored >= 0) engine::Prefs::SetInt(PunishmentHandler::PunishCount, run.stored);
+    EXPECT_EQ(engine::Prefs::HasKey(PunishmentHandler::PunishCount), run.stored >= 0);
+    w.LoadNow("House");
+    CatchAndWaitForTheChore(run.byMother);
+
+    EXPECT_EQ(engine::Prefs::GetInt(PunishmentHandler::PunishCount), run.carWash ? 1 : 0);
+    EXPECT_FALSE(punishment->disableThese[0]->activeSelf());
+    const char* figure = run.carWash ? (run.byMother ? "MotherCarWash" : "FatherCarWash")
+                                     : (run.byMother ? "MotherTrash" : "FatherTrash");
+    EXPECT_EQ(ShownFigures(), std::vector<std::string>{figure});
+    EXPECT_EQ(punishment->washCar->activeSelf(), run.carWash);
+    EXPECT_EQ(punishment->simpleCar->activeSelf(), !run.carWash);
+    EXPECT_EQ(punishment->washBtn->activeSelf(), run.carWash);
+    EXPECT_EQ(punishment->trash->activeSelf(), !run.carWash);
+    EXPECT_LT(DistanceTo(run.carWash ? punishment->carWashPlayerPosition : punishment->trashPlayerPosition), 1e-4f);
+    EXPECT_EQ(Message(), run.carWash ? "Clean this car." : "Pick up all the trash from the garden.");
+
+    // The chore holds the level until it is done.
+    w.RunFor(3);
+    EXPECT_FALSE(failPanel->activeSelf());
+    if (run.carWash) {
+      punishment->car->Clean();
+    } else {
+      trashHandler->trashes[0]->PickMe();
+      w.RunFor(1);
+      EXPECT_FALSE(failPanel->activeSelf());
+      trashHandler->trashes[1]->PickMe();
+    }
+    w.Step();
+    EXPECT_EQ(Message(), "Try Again.");
+    EXPECT_TRUE(failPanel->activeSelf());
+  }
+  w.LoadNow("Menu");
+}
+
+TEST_F(PunishmentTest, TrashChoreWithNoPiecesFailsTheLevelAtOnce) {
+  engine::Prefs::SetInt(PunishmentHandler::PunishCount, 1);
+  w.LoadNow("House");
+  trashHandler->trashes.clear();
+  father->CatchPlayer();
+  w.RunFor(7.9);
+  EXPECT_FALSE(failPanel->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return failPanel->activeSelf(); }, 0.2));
+  EXPECT_EQ(Message(), "Try Again.");
+  EXPECT_TRUE(punishment->trash->activeSelf());
+}
+
+TEST_F(PunishmentTest, BothParentsCatchingAtOnceGiveOneSequence) {
+  w.LoadNow("House");
+  father->CatchPlayer();
+  mother->CatchPlayer();
+  w.RunFor(8.1);
+  EXPECT_EQ(engine::Prefs::GetInt(PunishmentHandler::PunishCount), 1);  // one chore chosen, not two
+  EXPECT_EQ(ShownFigures().size(), 1u);
+}
+
+// Errands, walks back and door closings waiting when the house is left never run again.
+TEST_F(PunishmentTest, RoutinesOfALeftHouseNeverResume) {
+  w.LoadNow("House");
+  father->TalkToWife();
+  mother->GoToFather();
+  w.RunFor(3);
+  father->GetPizza();
+  father->GoForPlayer(nullptr);
+  father->DontGoForPlayerAndGoToOrignalPosition(nullptr);
+  mother->GoForPlayer(nullptr);
+  mother->DontGoForPlayerAndGoToOrignalPosition(nullptr);
+  ASSERT_GT(w->tasks().Count(), 0u);
+  w.LoadNow("Menu");
+  w.log().Clear();
+  w.RunFor(70);
+  EXPECT_EQ(w->tasks().Count(), 0u);
+  EXPECT_TRUE(w.log().lines().empty()) << w.log().lines().front();
+}
+
+}  // namespace
+}  // namespace sneak::test
