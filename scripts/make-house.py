@@ -547,6 +547,9 @@ def make_house():
         comp("AudioListener"),
         comp("ThirdPersonCamera", target=ref(player), lookSensitivity=1, clipRadius=0.15, cameraStates=[
             {"name": "Default", "height": 1.0, "distance": 1.6, "right": 0.25, "minPitch": -35, "maxPitch": 60,
+             "smooth": 12},
+            # Closer in, for tight corners and cutscenes that frame the child.
+            {"name": "Close", "height": 1.1, "distance": 0.9, "right": 0.2, "minPitch": -30, "maxPitch": 50,
              "smooth": 12}]),
         comp("RaycastHandler", targetMask=["Default", "Obstruction", "Door", "Interactable", "Ground", "Furniture",
                                            "Pickup", "Dog"],

@@ -32,7 +32,12 @@ class HouseHudTest : public ContentFixture {
 };
 
 TEST_F(HouseHudTest, TheHouseStartsItsLevelRun) {
+  Prefs::SetFloat("MusicLevel", 0.3f);
+  Prefs::SetFloat("SoundLevel", 0.4f);
   LoadHouse();
+  // The volume sliders waking up do not overwrite the player's stored levels.
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("MusicLevel", 1), 0.3f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("SoundLevel", 1), 0.4f);
   UIHandler& hud = *UIHandler::Instance;
   EXPECT_FALSE(PlayerController::IsStealth());
   EXPECT_EQ(&PlayerController::Instance().gameObject(), &Object("Player"));
