@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -44,6 +45,9 @@ class AnimationSystem final : public WorldSystem {
   std::vector<Animation*> animations_;
   std::vector<Animator*> animators_;
   std::vector<PlayableDirector*> directors_;
+  std::vector<Animation*> animationSnapshot_;
+  std::vector<Animator*> animatorSnapshot_;
+  std::vector<PlayableDirector*> directorSnapshot_;
 };
 
 }  // namespace engine
