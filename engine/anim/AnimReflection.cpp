@@ -1,6 +1,8 @@
 // What scene files may set on the animation components, the operations scene events may call, and how asset
 // names in content files become clips, controllers, avatars and timelines.
 
+#include <filesystem>
+
 #include "engine/anim/AnimAssets.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -13,11 +15,15 @@ namespace engine {
 namespace {
 
 // The scene loader hands over a file; the library caches by name, so a clip named by two scenes loads once.
+// Empty when the file is not inside the animation content folder.
 std::string NameFromFile(const std::string& file, std::string_view folder) {
-  std::string prefix = anim_assets::ContentDirectory() + "/" + std::string(folder) + "/";
-  std::string name = file.rfind(prefix, 0) == 0 ? file.substr(prefix.size()) : file;
-  if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
-  return name;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(fs::path(anim_assets::ContentDirectory()) / folder, ec);
+  fs::path path = fs::weakly_canonical(fs::path(file), ec);
+  if (ec) return {};
+  std::string name = path.lexically_relative(root).replace_extension().generic_string();
+  return anim_assets::IsSafeName(name) ? name : std::string();
 }
 
 template <class T, class LoadFn>
@@ -25,8 +31,9 @@ void RegisterLoader(std::string folder, LoadFn load) {
   content::TypeRegistry::Global().RegisterAssetLoader<T>(
       folder, ".json", [folder, load](const std::string& file, std::string& error) -> std::shared_ptr<T> {
         std::string name = NameFromFile(file, folder);
-        if (anim_assets::IsSafeName(name)) return load(name, error);
-        error = "\"" + file + "\" is not an asset inside " + anim_assets::ContentDirectory() + "/" + folder;
+        if (!name.empty()) return load(name, error);
+        error = "\"" + file + "\" is not inside " + anim_assets::ContentDirectory() + "/" + folder +
+                " (the platform sets the folder with anim_assets::SetContentDirectory)";
         return nullptr;
       });
 }

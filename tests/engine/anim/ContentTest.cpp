@@ -169,3 +169,21 @@ TEST(AnimationContent, ScenesSetComponentsAndCallTheirOperationsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationContent, SceneLoaderFilesMapBackToAssetNames) {
+  engine::anim_assets::SetContentDirectory(SNEAK_CONTENT_DIR);
+  const engine::content::AssetLoader* loader =
+      engine::content::TypeRegistry::Global().FindAssetLoader(typeid(engine::AnimatorController));
+  ASSERT_NE(loader, nullptr);
+  std::string error;
+  auto father = loader->load(std::string(SNEAK_CONTENT_DIR) + "/animators/./Father.json", error);
+  ASSERT_TRUE(father) << error;
+  EXPECT_EQ(father, engine::anim_assets::Controller("Father"));  // one copy, however it was named
+  EXPECT_FALSE(loader->load("/tmp/elsewhere/animators/Father.json", error));
+  EXPECT_NE(error.find("is not inside"), std::string::npos) << error;
+  engine::anim_assets::SetContentDirectory("content");
+}
+
+}  // namespace
