@@ -1,6 +1,7 @@
 #include "game/puzzles/LaptopHandler.h"
 
 #include "engine/core/Log.h"
+#include "game/core/UIHandler.h"
 #include "game/puzzles/HintHandler.h"
 #include "game/puzzles/ShortTermInfo.h"
 
@@ -39,6 +40,11 @@ void LaptopHandler::OpenHomePage() { ShowOnly(laptopHomePage); }
 void LaptopHandler::OpenBrowser() { ShowOnly(laptopBrowser); }
 void LaptopHandler::OpenRecorder() { ShowOnly(laptopRecorder); }
 
+void LaptopHandler::CloseLaptop() {
+  gameObject().SetActive(false);
+  UIHandler::EnableCFCGInteractable();
+}
+
 #include "engine/content/Reflect.h"
 
 SNEAK_REFLECT(LaptopHandler, [](auto& r) {
@@ -54,4 +60,5 @@ SNEAK_REFLECT(LaptopHandler, [](auto& r) {
   r.Method("OpenHomePage", &LaptopHandler::OpenHomePage);
   r.Method("OpenBrowser", &LaptopHandler::OpenBrowser);
   r.Method("OpenRecorder", &LaptopHandler::OpenRecorder);
+  r.Method("CloseLaptop", &LaptopHandler::CloseLaptop);
 });

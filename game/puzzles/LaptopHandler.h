@@ -29,6 +29,9 @@ class LaptopHandler : public engine::Component {
   void OpenHomePage();
   void OpenBrowser();
   void OpenRecorder();
+  // The laptop's close button: hides its UI and gives the touch controls and the look ray back (opening
+  // it from its hand button took them away).
+  void CloseLaptop();
 
  private:
   // Shows one screen and hides the other three.

@@ -82,6 +82,11 @@ TEST_F(LaptopFixture, OnlyTheExactPasswordOpensTheHomePage) {
   EXPECT_EQ(ShownScreen(), 3);
   laptop->OpenBrowser();
   EXPECT_EQ(ShownScreen(), 2);
+
+  UIHandler::DisableCFCGInteractable();  // as its hand button did when it opened
+  laptop->CloseLaptop();
+  EXPECT_FALSE(laptopObject->activeSelf());
+  EXPECT_TRUE(PlayerHasControl());
 }
 
 TEST_F(LaptopFixture, ReopeningShowsThePasswordScreenAndChecksOncePerPress) {
