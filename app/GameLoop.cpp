@@ -22,6 +22,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/HudShortcuts.h"
+#include "engine/platform/PlayerControls.h"
 #include "engine/platform/Playthrough.h"
 #include "engine/render/Light.h"
 
@@ -146,6 +147,7 @@ int RunGame(const platform::LaunchOptions& options) {
   engine::RenderSettings::Of(world);
   world.GetSystem<engine::NavMeshSystem>();
   platform::HudShortcuts::Install(world);
+  platform::PlayerControls::Install(world);
   InstallScenes(world);
   RegisterViewConeGizmos();
 

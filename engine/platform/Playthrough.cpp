@@ -417,7 +417,8 @@ void PlaythroughRunner::Walk(const PlaythroughStep& s) {
     st.lastPlan = now;
     st.path.clear();
     if (NavMesh* nav = world_.GetSystem<NavMeshSystem>().navMesh()) st.path = nav->CalculatePath(p, target);
-    if (st.path.empty()) st.path = {target};
+    // The navmesh keeps grown-ups off the walls; the child may go closer, so the last leg goes straight on.
+    if (st.path.empty() || glm::length(Flat(st.path.back() - target)) > 0.05f) st.path.push_back(target);
   }
   while (st.path.size() > 1 && glm::length(Flat(st.path.front() - p)) < 0.3f) st.path.erase(st.path.begin());
   Vec3 d = Flat(st.path.front() - p);

@@ -36,3 +36,19 @@ void VideoPlayer::Update() {
 }
 
 }  // namespace engine
+
+#include "engine/content/Reflect.h"
+
+namespace engine {
+
+SNEAK_REFLECT(VideoPlayer, [](auto& r) {
+  r.Field("url", &VideoPlayer::url);
+  r.Field("playOnAwake", &VideoPlayer::playOnAwake);
+  r.Field("isLooping", &VideoPlayer::isLooping);
+  r.Field("started", &VideoPlayer::started);
+  r.Field("loopPointReached", &VideoPlayer::loopPointReached);
+  r.Method("Play", &VideoPlayer::Play);
+  r.Method("Stop", &VideoPlayer::Stop);
+});
+
+}  // namespace engine

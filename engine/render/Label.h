@@ -21,6 +21,7 @@ class Label final : public Component {
 
   const std::string& text() const { return text_; }
   void SetText(std::string_view text) { text_ = text; }
+  void SetTextFromEvent(const std::string& text) { text_ = text; }
 
   // Whether a player could read it now: active, enabled and not empty.
   bool IsShown() const { return isActiveAndEnabled() && !text_.empty(); }

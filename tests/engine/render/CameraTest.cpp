@@ -106,3 +106,21 @@ TEST(CameraMath, PerspectiveMapsNearAndFarToTheDepthRange) {
 }
 
 }  // namespace
+
+#include "engine/content/Reflect.h"
+
+namespace {
+
+TEST(RenderReflection, SceneFilesCanMakeCamerasLightsAndLabels) {
+  for (const char* type : {"Camera", "Light", "Label"}) {
+    const engine::content::TypeInfo* info = engine::content::TypeRegistry::Global().Find(type);
+    ASSERT_TRUE(info) << type;
+    EXPECT_TRUE(info->isComponent) << type;
+  }
+  const auto* camera = engine::content::TypeRegistry::Global().Find("Camera");
+  for (const char* field : {"fieldOfView", "depth", "clearColor", "cullingMask"})
+    EXPECT_TRUE(camera->FindField(field)) << field;
+  EXPECT_TRUE(engine::content::TypeRegistry::Global().Find("Label")->FindField("text"));
+}
+
+}  // namespace

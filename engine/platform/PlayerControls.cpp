@@ -1,0 +1,45 @@
+#include "engine/platform/PlayerControls.h"
+
+#include "engine/character/CharacterController.h"
+#include "engine/character/ThirdPersonCamera.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine::platform {
+
+namespace {
+Vec2 DeadZoned(Vec2 v, float zone) {
+  const float len = glm::length(v);
+  if (len <= zone) return {0, 0};
+  return v / len * std::min(1.0f, (len - zone) / (1 - zone));
+}
+}  // namespace
+
+PlayerControls::PlayerControls(World& world) : world_(world) {
+  // Made now, not in the middle of a frame.
+  InputSystem::Of(world);
+  ui::EventSystem::Of(world);
+}
+
+void PlayerControls::BeginFrame() {
+  InputSystem& input = InputSystem::Of(world_);
+  const Vec2 move = input.GetMove();
+  for (CharacterController* c : world_.FindObjectsOfType<CharacterController>()) c->SetMoveInput(move);
+
+  Vec2 look = input.GetVirtualAxis("Look") * degreesPerPixel;
+  const Vec2 stick =
+      DeadZoned({input.GetAxis(GamepadAxis::RightX), input.GetAxis(GamepadAxis::RightY)}, input.stickDeadZone);
+  look += stick * stickDegreesPerSecond * world_.time().deltaTime();
+  if (input.cursorLockState() == CursorLockMode::Locked) look += input.mouseDelta() * degreesPerPixel;
+  // A finger (or the mouse) dragged over the game itself, not over a control, looks around too.
+  ui::EventSystem& events = ui::EventSystem::Of(world_);
+  for (const Touch& t : input.touches()) {
+    if (t.phase == TouchPhase::Moved && !events.IsPointerOverGameObject(t.fingerId)) {
+      look += t.deltaPosition * degreesPerPixel;
+    }
+  }
+  if (look == Vec2{0, 0}) return;
+  for (ThirdPersonCamera* cam : world_.FindObjectsOfType<ThirdPersonCamera>()) cam->SetLookInput(look);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/World.h"
+
+namespace engine::platform {
+
+// Feeds the player's character and camera from the input system each frame: the movement (WASD, the arrows,
+// the pad's left stick, the on-screen "Move" joystick) becomes the character controller's stick, and the look
+// input becomes degrees for the third-person camera: the on-screen "Look" area and a mouse or finger dragged
+// over the game (not over a control) turn it by their movement, the pad's right stick at a steady speed.
+class PlayerControls final : public WorldSystem {
+ public:
+  explicit PlayerControls(World& world);
+  static PlayerControls& Install(World& world) { return world.GetSystem<PlayerControls>(); }
+  int order() const override { return 120; }  // after the input system and the UI's touch controls
+  void BeginFrame() override;
+
+  float degreesPerPixel = 0.25f;      // drags
+  float stickDegreesPerSecond = 150;  // the right stick, fully pushed
+
+ private:
+  World& world_;
+};
+
+}  // namespace engine::platform
