@@ -392,6 +392,23 @@ namespace engine::platform {
 
 namespace {
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// What the player looks through: the camera being drawn, else the object tagged "MainCamera".
+SceneObject* ViewObject(World& world) {
+  if (Camera* cam = Camera::Rendering(world)) return &cam->gameObject();
+  return world.FindWithTag(Camera::kMainCameraTag);
+}
+
+Vec3 ToScreen(SceneObject& view, Vec3 world, Vec2 screen) {
+  if (Camera* cam = view.GetComponent<Camera>()) return cam->WorldToScreenPoint(world, screen);
+  Camera standIn;  // a plain 60-degree view from where the main camera stands
+  const Vec4 v = camera_math::View(view.transform().position(), view.transform().rotation()) * Vec4(world, 1);
+  const Vec4 c =
+      camera_math::Perspective(standIn.fieldOfView, screen.x / screen.y, standIn.nearClipPlane, standIn.farClipPlane) *
+      v;
+  const float w = std::abs(c.w) > 1e-6f ? c.w : 1e-6f;
+  return {(c.x / w * 0.5f + 0.5f) * screen.x, (c.y / w * 0.5f + 0.5f) * screen.y, v.z};
+}
 }  // namespace
 
 // Steers the player with the left stick along a navmesh route (straight at the point when there is no
@@ -425,8 +442,8 @@ void PlaythroughRunner::Walk(const PlaythroughStep& s) {
   if (glm::dot(d, d) < 1e-8f) d = Flat(target - p);
   d = glm::normalize(d);
   Vec3 forward = math::kForward, right = math::kRight;
-  if (Camera* cam = Camera::Rendering(world_)) {
-    const Vec3 f = Flat(cam->transform().forward());
+  if (SceneObject* view = ViewObject(world_)) {
+    const Vec3 f = Flat(view->transform().forward());
     if (glm::dot(f, f) > 1e-6f) {
       forward = glm::normalize(f);
       right = glm::normalize(Vec3{forward.z, 0, -forward.x});  // +90 degrees about Y
@@ -447,10 +464,10 @@ void PlaythroughRunner::Look(const PlaythroughStep& s) {
   Active& st = *active_;
   SceneObject* object = world_.Find(s.args["object"].get<std::string>());
   if (!object) return Fail("no such object is active; on screen: " + Joined(VisibleTexts(world_)));
-  Camera* cam = Camera::Rendering(world_);
-  if (!cam) return Fail("nothing is on screen (no camera)");
+  SceneObject* view = ViewObject(world_);
+  if (!view) return Fail("nothing is on screen (no camera)");
   const Vec2 screen = ScreenSize(world_);
-  const Vec3 sp = cam->WorldToScreenPoint(object->transform().position(), screen);
+  const Vec3 sp = ToScreen(*view, object->transform().position(), screen);
   Vec2 offset = (Vec2{sp.x, sp.y} - screen * 0.5f) / (screen * 0.5f);
   float error = glm::length(offset);
   if (sp.z <= 0) {  // behind us: turn sideways until it comes round
