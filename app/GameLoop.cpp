@@ -25,6 +25,7 @@
 #include "engine/platform/PlayerControls.h"
 #include "engine/platform/Playthrough.h"
 #include "engine/render/Light.h"
+#include "engine/sdk/SdkSetup.h"
 
 namespace sneak::app {
 
@@ -149,6 +150,8 @@ int RunGame(const platform::LaunchOptions& options) {
   platform::HudShortcuts::Install(world);
   platform::PlayerControls::Install(world);
   InstallScenes(world);
+  // The ad network, analytics and remote configuration take their keys, unit ids and URL from the settings.
+  engine::sdk::ConfigureSdkFromSettings(world, engine::content::Settings::Get(), display->headless());
   RegisterViewConeGizmos();
 
   std::unique_ptr<platform::PlaythroughRunner> runner;

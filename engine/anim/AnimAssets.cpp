@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AssetReader.h"
 #include "engine/anim/Timeline.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 
 namespace engine::anim_assets {
@@ -14,7 +15,7 @@ namespace engine::anim_assets {
 namespace {
 
 struct Library {
-  std::string directory = "content";
+  std::string directory;  // empty: the content root the rest of the engine reads (content::ContentDir())
   std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> clips;
   std::map<std::string, std::shared_ptr<AnimatorController>, std::less<>> controllers;
   std::map<std::string, std::shared_ptr<Avatar>, std::less<>> avatars;
@@ -42,7 +43,7 @@ std::shared_ptr<T> LoadCached(std::map<std::string, std::shared_ptr<T>, std::les
     return nullptr;
   }
   std::string file;
-  file.append(Lib().directory).append("/").append(folder).append("/").append(name).append(".json");
+  file.append(ContentDirectory()).append("/").append(folder).append("/").append(name).append(".json");
   std::shared_ptr<T> asset = load(file, std::string(name), error);
   if (!asset) {
     Lib().failures[key] = error;
@@ -103,7 +104,7 @@ size_t ValidateAll(std::vector<std::string>& errors) {
   namespace fs = std::filesystem;
   size_t checked = 0;
   auto each = [&](const std::string& folder, auto load) {
-    const fs::path root = fs::path(Lib().directory) / folder;
+    const fs::path root = fs::path(ContentDirectory()) / folder;
     std::error_code ec;
     if (!fs::is_directory(root, ec)) return;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
@@ -129,7 +130,7 @@ void SetContentDirectory(std::string directory) {
   ClearCache();
 }
 
-const std::string& ContentDirectory() { return Lib().directory; }
+std::string ContentDirectory() { return Lib().directory.empty() ? content::ContentDir().string() : Lib().directory; }
 
 bool IsSafeName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return false;

@@ -21,8 +21,9 @@ struct Avatar;
 // refused. A missing or broken file logs its errors once and gives null.
 namespace anim_assets {
 
-void SetContentDirectory(std::string directory);  // "content" unless the platform or a test says otherwise
-const std::string& ContentDirectory();
+// The folder assets are read from: the engine's content root unless the platform or a test says otherwise.
+void SetContentDirectory(std::string directory);
+std::string ContentDirectory();
 
 std::shared_ptr<AnimationClip> LoadClip(std::string_view name, std::string& error);
 std::shared_ptr<AnimatorController> LoadController(std::string_view name, std::string& error);

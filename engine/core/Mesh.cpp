@@ -81,7 +81,7 @@ std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profile, int segments) {
     for (int s = 0; s < segments; ++s) {
       const uint32_t a = uint32_t(r * (segments + 1) + s), b = a + 1;
       const uint32_t c = a + uint32_t(segments + 1), d = c + 1;
-      m->indices.insert(m->indices.end(), {a, c, d, a, d, b});
+      m->indices.insert(m->indices.end(), {a, d, c, a, b, d});  // outward-facing, like the box
     }
   }
   m->RecalculateNormals();
