@@ -42,6 +42,8 @@ void FatherHandler::PlayRandomTVAnimation() {
 }
 
 void FatherHandler::SetStatus(const char* text) {
+  // The debug log follows what the player reads above his head.
+  engine::Log::Info("{}", text);
   if (State) State->SetText(text);
 }
 

@@ -14,6 +14,8 @@ void MotherHandler::Start() {
 }
 
 void MotherHandler::SetStatus(const char* text) {
+  // The debug log follows what the player reads above her head.
+  engine::Log::Info("{}", text);
   if (State) State->SetText(text);
 }
 
