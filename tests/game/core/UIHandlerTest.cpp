@@ -68,9 +68,12 @@ TEST_F(UIHandlerTest, PizzaCountdownSendsTheFatherOnceAndCannotStartTwice) {
   EXPECT_FALSE(hud->pizzaTimerObj->activeSelf());
   EXPECT_EQ(w.log().Count("Father is Going for pizza"), 1u);
 
-  hud->StartPizzaTimer();  // a new countdown after the last one ended; the Father is already going
-  w.RunFor(23.5);
+  hud->StartPizzaTimer();  // a new countdown after the last one ended
+  w.RunFor(22.5);
+  FatherHandler::Instance().isGoingforPizza = true;  // still on his way when it ends: not sent a second time
+  w.RunFor(1);
   EXPECT_EQ(w.log().Count("Father is Going for pizza"), 1u);
+  EXPECT_FALSE(hud->pizzaTimerObj->activeSelf());
 }
 
 TEST_F(UIHandlerTest, StealthSwitchAppliesToCameraFootstepsAndSpeed) {
