@@ -12,6 +12,7 @@ import argparse
 import json
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -23,22 +24,32 @@ CONTENT = ARGS.content
 
 
 def engine_registers(type_name):
-    """Whether the engine lets scene files create `type_name` (its SNEAK_REFLECT registration exists)."""
-    pattern = re.compile(r"SNEAK_REFLECT\(\s*" + re.escape(type_name) + r"\s*,")
+    """Whether the committed engine lets scene files create `type_name` (its SNEAK_REFLECT registration is in
+    engine/ at HEAD; work in progress in the checkout does not count)."""
+    pattern = r"SNEAK_REFLECT\(\s*" + re.escape(type_name) + r"\s*,"
+    try:
+        found = subprocess.run(["git", "-C", ARGS.engine_root, "grep", "-q", "-E", pattern, "HEAD", "--", "engine"],
+                               check=False, capture_output=True)
+        if found.returncode in (0, 1):
+            return found.returncode == 0
+    except OSError:
+        pass
+    regex = re.compile(pattern)  # not a git checkout: read the files
     for folder, _, files in os.walk(os.path.join(ARGS.engine_root, "engine")):
         for f in files:
             if f.endswith(".cpp"):
                 with open(os.path.join(folder, f), encoding="utf-8") as src:
-                    if pattern.search(src.read()):
+                    if regex.search(src.read()):
                         return True
     return False
 
 
-# The render components and the input glue arrive in the engine separately; the scenes use them once they can.
+# The render components arrived in the engine after the first house; the scenes use them once they can. The
+# player's stick and look reach the character and the camera rig through the platform's PlayerControls, so the
+# scenes need no input component of their own.
 HAS_CAMERA = engine_registers("Camera")
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
-HAS_INPUT = engine_registers("ThirdPersonInput")
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -278,10 +289,12 @@ class House:
         self.root_doors = s.obj("Doors")
         self.root_props = s.obj("Props")
 
-    def box(self, name, parent, center, size, color, layer, static=True, collider=True, rot=None):
+    def box(self, name, parent, center, size, color, layer, static=True, collider=True, rot=None, grip=None):
+        """A box. `grip` makes a small thing's collider larger than its looks (per axis), so the look ray
+        finds it without pixel-perfect aiming."""
         comps = [mesh("Box", color, static)]
         if collider:
-            comps.append(comp("BoxCollider"))
+            comps.append(comp("BoxCollider", size=list(grip)) if grip else comp("BoxCollider"))
         return self.s.obj(name, parent or self.root_props, pos=center, rot=rot, scale=size, layer=layer,
                           comps=comps)
 
@@ -393,7 +406,8 @@ def make_house():
 
     # ---- doors ----
     unlock = {}  # filled below: the stand-in puzzle events
-    kids_door = h.door("KidsRoomDoor", "z", -4, 5, 1.4, swing=+1, locked=True)
+    # Into the kids' room, against the wall, so that the open door never blocks the hall.
+    kids_door = h.door("KidsRoomDoor", "z", -4, 5, 1.4, swing=-1, hinge=+1, locked=True)
     living_left = h.door("LivingRoomDoorLeft", "z", -4, -3.4, 0.8, swing=-1, hinge=-1)
     living_right = h.door("LivingRoomDoorRight", "z", -4, -2.6, 0.8, swing=-1, hinge=+1)
     kitchen_door = h.door("KitchenDoor", "z", 2, 5, 1.4, swing=+1)
@@ -414,8 +428,8 @@ def make_house():
                    static=False)
     # The padlock hangs on the inside of the locked door. Until the padlock puzzle lands, looking at it and
     # pressing the hand button opens the door (the puzzle's unlock event will do the same).
-    padlock = h.box("Padlock", None, (-4.15, 1.1, 5.45), (0.12, 0.2, 0.2), [0.85, 0.75, 0.2, 1], "Interactable",
-                    static=False)
+    padlock = h.box("Padlock", None, (-4.15, 1.1, 4.55), (0.12, 0.2, 0.2), [0.85, 0.75, 0.2, 1], "Interactable",
+                    static=False, grip=(1, 2, 2))
     s.add(padlock, comp("SimpleInteractableObj", interactEvent=[
         call(kids_door, "SimpleDoubleAnimationObj", "Lock", False),
         call(hud["root"], "HintHandler", "CompleteHint", 0),
@@ -436,7 +450,7 @@ def make_house():
     recorder = h.box("Recorder", None, (-3.75, 1.1, 0.5), (0.25, 0.2, 0.4), [0.2, 0.25, 0.3, 1], "Interactable",
                      static=False)
     doorbell = h.box("Doorbell", None, (0.0, 1.4, -7.85), (0.2, 0.2, 0.08), [0.9, 0.9, 0.2, 1], "Interactable",
-                     static=False)
+                     static=False, grip=(2, 2, 1))
     # Until the doorbell lands, pressing it only completes its hint (the doorbell will also ring and send the
     # Mother to the door, and complete the hint itself).
     s.add(doorbell, comp("SimpleInteractableObj", interactEvent=[call(hud["root"], "HintHandler", "CompleteHint", 2)]))
@@ -460,7 +474,7 @@ def make_house():
     h.box("Sink", None, (6.0, 0.92, 7.55), (0.9, 0.05, 0.5), [0.6, 0.7, 0.8, 1], "Furniture", collider=False)
     dogfood = pickup(s, h, "DogFood", (8.1, 1.05, 7.5), [0.7, 0.5, 0.2, 1])
     phone = h.box("Phone", None, (2.15, 1.3, 3.0), (0.08, 0.3, 0.2), [0.9, 0.3, 0.3, 1], "Interactable",
-                  static=False)
+                  static=False, grip=(1, 1.5, 2))
     # Ordering a pizza on the kitchen phone starts the countdown that sends the Father to the front door.
     s.add(phone, comp("SimpleInteractableObj", interactEvent=[call(hud["root"], "UIHandler", "StartPizzaTimer")]))
     control_panel = h.box("ControlPanel", None, (9.85, 1.3, 3.6), (0.08, 0.5, 0.4), [0.2, 0.8, 0.6, 1],
@@ -562,9 +576,6 @@ def make_house():
           comp("Footsteps", volume=0.2, stepDistance=0.7, clips=["Footstep1", "Footstep2", "Footstep3"]),
           comp("PlayerController", thirdPersonCamera=ref(camera, "ThirdPersonCamera"),
                controller=ref(player, "CharacterController"), footsteps=ref(player, "Footsteps")))
-    if HAS_INPUT:
-        s.add(player, comp("ThirdPersonInput", controller=ref(player, "CharacterController"),
-                           cameraRig=ref(camera, "ThirdPersonCamera")))
 
     # ---- hints (positions are what the puzzles complete) ----
     hint_markers = {}
@@ -734,8 +745,7 @@ def main():
     make_loading()
     make_main_menu()
     make_house()
-    missing = [n for n, ok in [("Camera", HAS_CAMERA), ("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT),
-                               ("ThirdPersonInput", HAS_INPUT)] if not ok]
+    missing = [n for n, ok in [("Camera", HAS_CAMERA), ("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT)] if not ok]
     if missing:
         print("make-house: the engine does not register " + ", ".join(missing) +
               " yet; the scenes leave them out", file=sys.stderr)

@@ -11,7 +11,6 @@
 #include "engine/character/ThirdPersonCamera.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
@@ -20,17 +19,6 @@
 #include "support/TestWorld.h"
 
 namespace sneak::test {
-
-// Until the engine offers a scene-settable one, the stick the player holds reaches the character through
-// this: the input system's walking axis (keys, pad, on-screen joystick) becomes the controller's stick.
-class StickToController final : public engine::Component {
-  SNEAK_COMPONENT(StickToController)
- public:
-  engine::CharacterController* controller = nullptr;
-  void Update() override {
-    if (controller) controller->SetMoveInput(engine::InputSystem::Of(world()).GetMove());
-  }
-};
 
 class ContentFixture : public ::testing::Test {
  protected:
@@ -58,19 +46,18 @@ class ContentFixture : public ::testing::Test {
     return *found;
   }
 
-  // The player's view needs a camera to draw from; the scene file cannot make one yet, so the test adds it
-  // where the scene's camera rig is and lets the look ray use it.
-  engine::Camera& EnsurePlayerCamera() {
-    engine::SceneObject& rig = Object("Main Camera");
-    auto* camera = rig.GetComponent<engine::Camera>();
-    if (!camera) camera = &rig.AddComponent<engine::Camera>();
-    RaycastHandler::Instance().playerCamera = camera;
+  // The camera the player looks through, which the look ray casts from.
+  engine::Camera& PlayerCamera() {
+    auto* camera = Object("Main Camera").GetComponent<engine::Camera>();
+    EXPECT_NE(camera, nullptr);
+    EXPECT_EQ(RaycastHandler::PlayerCamera(), camera);
+    if (!camera) throw std::runtime_error("the house has no player camera");
     return *camera;
   }
 
   // Holds the view still at `eye`, looking at `target` (the rig would otherwise follow the child).
   void LookFrom(engine::Vec3 eye, engine::Vec3 target) {
-    EnsurePlayerCamera();
+    PlayerCamera();
     engine::SceneObject& rig = Object("Main Camera");
     rig.GetComponent<engine::ThirdPersonCamera>()->SetEnabled(false);
     rig.transform().SetPositionAndRotation(eye, engine::math::LookRotation(target - eye));

@@ -1,6 +1,7 @@
 #include "HouseFixture.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/platform/PlayerControls.h"
 #include "engine/ui/UiDriver.h"
 #include "game/core/UIHandler.h"
 #include "game/interaction/SimpleInteractableObj.h"
@@ -20,7 +21,7 @@ class HouseWalkTest : public ContentFixture {
     Load("House");
     player = &Object("Player");
     controller = player->GetComponent<CharacterController>();
-    player->AddComponent<sneak::test::StickToController>().controller = controller;
+    engine::platform::PlayerControls::Install(w.world());  // the stick reaches the child as in the game
   }
 
   // Walks to `target` (within `tolerance` on the ground plane); false if it takes longer than `seconds`.
