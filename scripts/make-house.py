@@ -421,10 +421,11 @@ def make_house():
 
     # ---- kids' room: the child's start, the notepad, the cassette, the laptop, the padlock ----
     h.box("Bed", None, (-8.8, 0.3, 6.6), (1.6, 0.6, 2.2), [0.9, 0.5, 0.5, 1], "Furniture")
-    h.box("Desk", None, (-9.4, 0.4, 3.2), (1.0, 0.8, 1.8), [0.6, 0.45, 0.3, 1], "Furniture")
-    notepad = pickup(s, h, "NotepadKidsRoom", (-9.3, 0.85, 3.6), [1, 1, 0.6, 1])
+    # The desk by the south wall, in sight of the child's first look round the room.
+    h.box("Desk", None, (-5.8, 0.4, 2.55), (1.8, 0.8, 0.9), [0.6, 0.45, 0.3, 1], "Furniture")
+    notepad = pickup(s, h, "NotepadKidsRoom", (-6.2, 0.86, 2.6), [1, 1, 0.6, 1])
     cassette = pickup(s, h, "Cassette", (-5.0, 0.15, 7.4), [0.2, 0.2, 0.2, 1])
-    laptop = h.box("Laptop", None, (-9.4, 0.85, 2.8), (0.5, 0.05, 0.4), [0.3, 0.3, 0.35, 1], "Interactable",
+    laptop = h.box("Laptop", None, (-5.3, 0.85, 2.55), (0.5, 0.05, 0.4), [0.3, 0.3, 0.35, 1], "Interactable",
                    static=False)
     # The padlock hangs on the inside of the locked door. Until the padlock puzzle lands, looking at it and
     # pressing the hand button opens the door (the puzzle's unlock event will do the same).
@@ -560,14 +561,15 @@ def make_house():
     camera_comps += [
         comp("AudioListener"),
         comp("ThirdPersonCamera", target=ref(player), lookSensitivity=1, clipRadius=0.15, cameraStates=[
-            {"name": "Default", "height": 1.0, "distance": 1.6, "right": 0.25, "minPitch": -35, "maxPitch": 60,
+            # Over the right shoulder, so the child never hides what the centre dot is on.
+            {"name": "Default", "height": 1.0, "distance": 1.8, "right": 0.55, "minPitch": -35, "maxPitch": 60,
              "smooth": 12},
             # Closer in, for tight corners and cutscenes that frame the child.
             {"name": "Close", "height": 1.1, "distance": 0.9, "right": 0.2, "minPitch": -30, "maxPitch": 50,
              "smooth": 12}]),
         comp("RaycastHandler", targetMask=["Default", "Obstruction", "Door", "Interactable", "Ground", "Furniture",
                                            "Pickup", "Dog"],
-             interactDistance=3.5, playerCamera=ref(camera, "Camera") if HAS_CAMERA else None,
+             interactDistance=4.0, playerCamera=ref(camera, "Camera") if HAS_CAMERA else None,
              movementThreshold=10, canRay=True),
     ]
     s.add(camera, *camera_comps)
@@ -579,8 +581,8 @@ def make_house():
 
     # ---- hints (positions are what the puzzles complete) ----
     hint_markers = {}
-    for i, at in enumerate([(-9.3, 1.4, 3.6), (1.6, 1.6, -3.0), (0.0, 2.0, -7.6), (9.6, 2.0, 3.6),
-                            (-3.75, 1.7, 0.5), (-9.4, 1.5, 2.8), (8.1, 1.7, 7.4), (15.0, 1.2, -10.6)]):
+    for i, at in enumerate([(-6.2, 1.4, 2.6), (1.6, 1.6, -3.0), (0.0, 2.0, -7.6), (9.6, 2.0, 3.6),
+                            (-3.75, 1.7, 0.5), (-5.3, 1.5, 2.55), (8.1, 1.7, 7.4), (15.0, 1.2, -10.6)]):
         hint_markers[i] = s.obj(f"HintMarker{i}", h.root_props, pos=at, scale=(0.2, 0.2, 0.2), active=False,
                                 comps=[mesh("Sphere", [1, 0.9, 0.1, 1])])
     hints = [

@@ -1,13 +1,26 @@
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
 #include "HouseFixture.h"
 #include "engine/content/Validate.h"
+#include "engine/sdk/RemoteConfig.h"
 
 namespace {
 using sneak::test::ContentFixture;
 
 bool IsError(const std::string& line) { return line.rfind("[error]", 0) == 0; }
+
+// The boot scene's remote-config fetch runs on a worker thread: let it finish and deliver its answer before the
+// world goes, as a player's run would.
+void SettleRemoteConfig(sneak::test::TestWorld& tw) {
+  for (int i = 0; i < 3; ++i) {
+    auto* remote = tw->FindSystem<engine::sdk::RemoteConfig>();
+    if (!remote) return;
+    remote->WaitForWorkerIdle(std::chrono::milliseconds(2000));
+    tw.Step();
+  }
+}
 
 class BuildListTest : public ContentFixture {};
 
@@ -27,6 +40,7 @@ TEST_F(BuildListTest, EveryBuiltSceneLoadsAndRunsWithoutErrors) {
     ASSERT_TRUE(engine::content::InstallContent(fresh.world()));
     ASSERT_TRUE(fresh->scenes().LoadScene(name));
     fresh.StepFrames(10);
+    SettleRemoteConfig(fresh);
     EXPECT_EQ(fresh->scenes().activeScene().name(), name);
     for (const std::string& line : fresh.log().lines()) EXPECT_FALSE(IsError(line)) << line;
     ++loaded;
