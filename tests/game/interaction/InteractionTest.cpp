@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/core/UIHandler.h"
+#include "game/interaction/RaycastHandler.h"
+#include "game/interaction/SimpleDoubleAnimationObj.h"
+#include "support/TestWorld.h"
+
+namespace {
+using namespace engine;
+using sneak::test::TestWorld;
+
+// A camera at the origin looking along +Z, the HUD's hand button and centre dot, and interactable boxes.
+struct InteractionFixture : ::testing::Test {
+  void SetUp() override {
+    UIHandler::Instance.Reset();
+    RaycastHandler::instance.Reset();
+    SceneObject& canvas = w->CreateObject("Hud");
+    canvas.AddComponent<ui::Canvas>();
+    hud = &canvas.AddComponent<UIHandler>();
+    SceneObject& hand = ui::CreateUiObject(canvas, "InteractBtn");
+    hud->interactHandBtn = &hand.AddComponent<ui::Button>();
+    hand.SetActive(false);
+    hud->centerDot = &ui::CreateUiObject(canvas, "CenterDot").AddComponent<ui::Image>();
+    hud->centerDot->raycastTarget = false;  // the dot marks the aim; taps go through it
+    SceneObject& eye = w->CreateObject("PlayerCamera");
+    camera = &eye.AddComponent<Camera>();
+    caster = &eye.AddComponent<RaycastHandler>();
+    caster->playerCamera = camera;
+    caster->interactDistance = 10;
+  }
+  template <class T>
+  T& Box(const char* name, Vec3 at) {
+    SceneObject& o = w->CreateObject(name);
+    o.transform().SetPosition(at);
+    o.AddComponent<BoxCollider>();
+    return o.AddComponent<T>();
+  }
+  void LookAt(Vec3 point) {
+    camera->transform().LookAt(point);
+    w.Step();
+  }
+  bool HandShown() const { return hud->interactHandBtn->gameObject().activeSelf(); }
+  TestWorld w;
+  UIHandler* hud = nullptr;
+  Camera* camera = nullptr;
+  RaycastHandler* caster = nullptr;
+};
+
+TEST_F(InteractionFixture, LookingOnceOffersTheHandAndLookingAwayEndsIt) {
+  int looks = 0, leaves = 0, presses = 0;
+  auto& door = Box<SimpleInteractableObj>("Door", {0, 0, 5});
+  door.instantInteractEvent.AddPersistentListener([&] { ++looks; });
+  door.instantNonInteractEvent.AddPersistentListener([&] { ++leaves; });
+  door.interactEvent.AddPersistentListener([&] { ++presses; });
+  LookAt({0, 0, 5});
+  w.StepFrames(10);
+  EXPECT_EQ(looks, 1);
+  EXPECT_TRUE(HandShown());
+  EXPECT_EQ(hud->centerDot->color, (Color{0, 1, 0, 1}));
+  hud->interactHandBtn->Press();
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(HandShown());
+  LookAt({0, 5, 0});  // at nothing
+  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(hud->centerDot->color, (Color{1, 1, 1, 1}));
+}
+
+TEST_F(InteractionFixture, FromOneDoorStraightOntoAnotherRewiresTheHandWithoutLeaving) {
+  int leftFirst = 0, pressedFirst = 0, pressedSecond = 0;
+  auto& a = Box<SimpleInteractableObj>("DoorA", {-1, 0, 5});
+  auto& b = Box<SimpleInteractableObj>("DoorB", {1, 0, 5});
+  a.instantNonInteractEvent.AddPersistentListener([&] { ++leftFirst; });
+  a.interactEvent.AddPersistentListener([&] { ++pressedFirst; });
+  b.interactEvent.AddPersistentListener([&] { ++pressedSecond; });
+  LookAt({-1, 0, 5});
+  LookAt({1, 0, 5});
+  EXPECT_EQ(leftFirst, 0);
+  hud->interactHandBtn->Press();
+  EXPECT_EQ(pressedFirst, 0);
+  EXPECT_EQ(pressedSecond, 1);
+}
+
+TEST_F(InteractionFixture, APressThenATapSkipsOneTapAction) {
+  int taps = 0;
+  auto& item = Box<SimpleInteractableObj>("Item", {0, 0, 5});
+  item.touchOrMouseClickInteract.AddPersistentListener([&] { ++taps; });
+  LookAt({0, 0, 5});
+  hud->interactHandBtn->Press();
+  item.TouchOrMouseClickInteract();
+  EXPECT_EQ(taps, 0);
+  item.TouchOrMouseClickInteract();
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(InteractionFixture, ATouchIsATapUnderTenPixels) {
+  int taps = 0;
+  auto& item = Box<SimpleInteractableObj>("Item", {0, 0, 5});
+  item.touchOrMouseClickInteract.AddPersistentListener([&] { ++taps; });
+  LookAt({0, 0, 5});
+  auto& input = InputSystem::Of(w.world());
+  input.mouseActsAsTouch = false;
+  const Vec2 centre = ui::Screen::Of(w.world()).size() * 0.5f;
+  for (const float moved : {9.9f, 10.0f}) {
+    input.TouchBegin(3, centre);
+    w.Step();
+    input.TouchEnd(3, centre + Vec2(moved, 0));
+    w.Step();
+    w.Step();
+  }
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(InteractionFixture, LockedDoorsOfferNoHandAndUnlockingToggles) {
+  auto& door = Box<SimpleDoubleAnimationObj>("Door", {0, 0, 5});
+  door.startPosition = {0, 0, 5};
+  door.endPosition = {2, 0, 5};
+  door.AnimateObj();  // open
+  w.RunFor(0.6);
+  door.Lock(true);  // stays open, locked
+  EXPECT_TRUE(door.isAtEnd);
+  LookAt({2, 0, 5});
+  EXPECT_FALSE(HandShown());
+  door.Lock(false);  // unlocks and closes at once
+  EXPECT_FALSE(door.isAtEnd);
+  w.RunFor(0.6);
+  EXPECT_NEAR(door.transform().position().x, 0, 1e-3);
+  door.canParentOpen = true;
+  door.Open();
+  EXPECT_FALSE(door.isAtEnd);
+}
+
+}  // namespace
