@@ -24,23 +24,24 @@ CONTENT = ARGS.content
 
 
 def engine_registers(type_name):
-    """Whether the committed engine lets scene files create `type_name` (its SNEAK_REFLECT registration is in
-    engine/ at HEAD; work in progress in the checkout does not count)."""
+    """Whether the committed code lets scene files create `type_name` (its SNEAK_REFLECT registration is in
+    engine/ or game/ at HEAD; work in progress in the checkout does not count)."""
     pattern = r"SNEAK_REFLECT\(\s*" + re.escape(type_name) + r"\s*,"
     try:
-        found = subprocess.run(["git", "-C", ARGS.engine_root, "grep", "-q", "-E", pattern, "HEAD", "--", "engine"],
-                               check=False, capture_output=True)
+        found = subprocess.run(["git", "-C", ARGS.engine_root, "grep", "-q", "-E", pattern, "HEAD", "--", "engine",
+                                "game"], check=False, capture_output=True)
         if found.returncode in (0, 1):
             return found.returncode == 0
     except OSError:
         pass
     regex = re.compile(pattern)  # not a git checkout: read the files
-    for folder, _, files in os.walk(os.path.join(ARGS.engine_root, "engine")):
-        for f in files:
-            if f.endswith(".cpp"):
-                with open(os.path.join(folder, f), encoding="utf-8") as src:
-                    if regex.search(src.read()):
-                        return True
+    for top in ("engine", "game"):
+        for folder, _, files in os.walk(os.path.join(ARGS.engine_root, top)):
+            for f in files:
+                if f.endswith(".cpp"):
+                    with open(os.path.join(folder, f), encoding="utf-8") as src:
+                        if regex.search(src.read()):
+                            return True
     return False
 
 
@@ -50,6 +51,7 @@ def engine_registers(type_name):
 HAS_CAMERA = engine_registers("Camera")
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
+HAS_TIME_SCALE = engine_registers("TimeScaleSetter")
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -694,7 +696,13 @@ def make_hud(s):
     button(s, root, "StealthBtn", "Sneak", (1, 0), (130, 130), (-300, 140), [call(root, "UIHandler",
                                                                                   "SetStealthMode")],
            color=[0.3, 0.3, 0.5, 0.9], sprite="Circle")
-    button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), [call(root, "UIHandler", "OpenPause")])
+    # Pausing also stops the world behind the panel (the parents, the pizza, the chores); resuming sets the
+    # time scale back to 1.
+    pause_calls = [call(root, "UIHandler", "OpenPause")]
+    if HAS_TIME_SCALE:
+        s.add(root, comp("TimeScaleSetter"))
+        pause_calls.append(call(root, "TimeScaleSetter", "SetTimeScale", 0.0))
+    button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), pause_calls)
 
     # The panels come last so that they cover the HUD's buttons while they show; the message line tops them
     # all (it takes no input).
@@ -747,7 +755,8 @@ def main():
     make_loading()
     make_main_menu()
     make_house()
-    missing = [n for n, ok in [("Camera", HAS_CAMERA), ("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT)] if not ok]
+    missing = [n for n, ok in [("Camera", HAS_CAMERA), ("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT),
+                               ("TimeScaleSetter", HAS_TIME_SCALE)] if not ok]
     if missing:
         print("make-house: the engine does not register " + ", ".join(missing) +
               " yet; the scenes leave them out", file=sys.stderr)

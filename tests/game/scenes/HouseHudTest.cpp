@@ -138,6 +138,7 @@ TEST_F(HouseHudTest, PauseResumeAndRestartThroughTheLoader) {
   EXPECT_TRUE(ui::Click(world(), "PauseBtn"));
   EXPECT_TRUE(Shown(world(), "PausePanel"));
   EXPECT_FALSE(first->AdtimerIsRunning);
+  EXPECT_EQ(w->time().timeScale(), 0.0f);          // the world behind the panel stops
   EXPECT_FALSE(ui::Click(world(), "StealthBtn"));  // the panel covers the HUD
   w.Step();
   EXPECT_TRUE(ui::Click(world(), "ResumeBtn"));
