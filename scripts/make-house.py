@@ -728,7 +728,9 @@ def make_hud(s):
                            onValueChanged=[call(root, "UIHandler", method, ref(slider))]))
 
     label(s, complete, "CompleteTitle", "Level Complete", 64, box=(800, 100), pos=(0, 160))
-    complete_cash = label(s, complete, "CompleteCashText", "0", 34, box=(300, 50), pos=(0, 80))
+    s.obj("CompleteCoinIcon", complete, comps=[rect((0.5, 0.5), (40, 40), (-60, 80)),
+                                               image([1, 0.85, 0.2, 1], "Circle", raycast=False)])
+    complete_cash = label(s, complete, "CompleteCashText", "0", 34, box=(200, 50), pos=(30, 80))
     button(s, complete, "CompleteRestartBtn", "Play again", (0.5, 0.5), (300, 70), (0, -20),
            [call(root, "UIHandler", "Restart")])
     button(s, complete, "CompleteHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -110),
@@ -738,7 +740,8 @@ def make_hud(s):
            [call(root, "UIHandler", "Restart")])
     button(s, fail, "FailHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -110), [call(root, "UIHandler", "GoToHome")])
 
-    info = s.obj("InfoPanel", root, comps=[rect((0.5, 0.5), (760, 60), (0, 150)), image([0, 0, 0, 0.5],
+    # Just above the inventory, clear of the panels' titles and buttons.
+    info = s.obj("InfoPanel", root, comps=[rect((0.5, 0), (760, 60), (0, 170)), image([0, 0, 0, 0.5],
                                                                                         raycast=False),
                                            comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)])
     info_text = label(s, info, "InfoText", "", 28, box=(740, 56))
