@@ -533,8 +533,14 @@ def make_house():
 
     # ---- placeholders for the parents, the puzzles and the punishments ----
     placeholders = s.obj("Placeholders")
-    s.obj("Father", placeholders, pos=(-7.3, 0, -3.0), rot=(0, -90, 0))
-    s.obj("Mother", placeholders, pos=(6.0, 0, 6.7), rot=(0, 0, 0))
+    # The parents' figures stand where their components will take over: the Father on the sofa facing the
+    # TV, the Mother at the sink.
+    father = s.obj("Father", placeholders, pos=(-7.3, 0, -3.0), rot=(0, -90, 0))
+    s.obj("FatherBody", father, pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8), layer="Parent",
+          comps=[mesh("Capsule", [0.25, 0.4, 0.75, 1])])
+    mother = s.obj("Mother", placeholders, pos=(6.0, 0, 6.7), rot=(0, 0, 0))
+    s.obj("MotherBody", mother, pos=(0, 0.85, 0), scale=(0.7, 0.85, 0.7), layer="Parent",
+          comps=[mesh("Capsule", [0.85, 0.4, 0.6, 1])])
     s.obj("FatherPaths", placeholders)
     s.obj("MotherPaths", placeholders)
     s.obj("PizzaBoy", placeholders, pos=(-1.0, 0, -10.0), rot=(0, 0, 0), active=False)

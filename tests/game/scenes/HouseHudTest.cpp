@@ -12,6 +12,7 @@
 #include "game/interaction/Inventory.h"
 #include "game/interaction/InventorySlot.h"
 #include "game/interaction/SimpleDoubleAnimationObj.h"
+#include "game/interaction/SimpleInteractableObj.h"
 
 namespace {
 using namespace engine;
@@ -50,6 +51,8 @@ TEST_F(HouseHudTest, TheHouseStartsItsLevelRun) {
             "Get out of your room: the padlock's code is on the notepad on your desk.");
   EXPECT_FALSE(Shown(world(), "InteractBtn"));
   EXPECT_FALSE(Shown(world(), "PausePanel"));
+  EXPECT_TRUE(Object("HintMarker0").activeSelf());  // the first objective's marker, over the notepad
+  EXPECT_FALSE(Object("HintMarker1").activeSelf());
   EXPECT_EQ(ui::ReadText(world(), "CashText"), "0");
   // The stealth button switches the child's speed.
   EXPECT_TRUE(ui::Click(world(), "StealthBtn"));
@@ -114,6 +117,24 @@ TEST_F(HouseHudTest, LookingFromOneDoorStraightOntoAnotherRewiresTheHandButton) 
   w.Step();
   EXPECT_FALSE(Shown(world(), "InteractBtn"));
   EXPECT_EQ(UIHandler::CenterDot()->color, (Color{1, 1, 1, 1}));
+}
+
+// The kitchen phone orders a pizza: the countdown shows and, when it ends, goes again.
+TEST_F(HouseHudTest, ThePhoneStartsThePizzaCountdown) {
+  LoadHouse();
+  auto* phone = Object("Phone").GetComponent<SimpleInteractableObj>();
+  ASSERT_NE(phone, nullptr);
+  phone->Interact();
+  w.Step();
+  ASSERT_TRUE(ui::Click(world(), "InteractBtn"));
+  EXPECT_TRUE(Shown(world(), "PizzaTimer"));
+  EXPECT_EQ(ui::ReadText(world(), "PizzaTimerText"), "Pizza arriving in 20");
+  w.RunFor(1.05);
+  EXPECT_EQ(ui::ReadText(world(), "PizzaTimerText"), "Pizza arriving in 19");
+  w.RunFor(19);
+  EXPECT_EQ(ui::ReadText(world(), "PizzaTimerText"), "Pizza Has Arrived!");
+  w.RunFor(3.1);
+  EXPECT_FALSE(Shown(world(), "PizzaTimer"));
 }
 
 // From the loader through the menu into the house, then pause, resume and restart on the real buttons.
