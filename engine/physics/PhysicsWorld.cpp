@@ -1045,6 +1045,20 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   return CapsuleCast(origin, origin, radius, direction, maxDistance, hit, mask, triggers, ignore);
 }
 
+namespace {
+// A sphere-ended capsule between p1 and p2 (a sphere when they meet), and the turn that stands Bullet's Y-up
+// capsule along p1 -> p2.
+std::unique_ptr<btConvexShape> MakeCapsule(Vec3 p1, Vec3 p2, float radius, btQuaternion& turn) {
+  const Vec3 axis = p2 - p1;
+  const float segment = glm::length(axis);
+  const float r = std::max(radius, 1e-4f);
+  turn = btQuaternion::getIdentity();
+  if (segment < 1e-5f) return std::make_unique<btSphereShape>(r);
+  turn = shortestArcQuat(btVector3(0, 1, 0), ToBt(axis / segment));
+  return std::make_unique<btCapsuleShape>(r, segment);
+}
+}  // namespace
+
 bool PhysicsWorld::CapsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
                                LayerMask mask, QueryTriggerInteraction triggers, const Collider* ignore) {
   const float dirLength = glm::length(direction);
@@ -1053,17 +1067,8 @@ bool PhysicsWorld::CapsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, f
   const Vec3 dir = direction / dirLength;
   const float length = std::min(maxDistance, kMaxQueryDistance);
   const Vec3 mid = (p1 + p2) * 0.5f;
-  const Vec3 axis = p2 - p1;
-  const float segment = glm::length(axis);
-  const float r = std::max(radius, 1e-4f);
-  std::unique_ptr<btConvexShape> shape;
-  btQuaternion turn = btQuaternion::getIdentity();
-  if (segment < 1e-5f) {
-    shape = std::make_unique<btSphereShape>(r);
-  } else {
-    shape = std::make_unique<btCapsuleShape>(r, segment);
-    turn = shortestArcQuat(btVector3(0, 1, 0), ToBt(axis / segment));
-  }
+  btQuaternion turn;
+  std::unique_ptr<btConvexShape> shape = MakeCapsule(p1, p2, radius, turn);
   SweepCallback callback;
   callback.filter = {mask, HitTriggers(triggers, queriesHitTriggers), ignore};
   callback.direction = ToBt(dir);
@@ -1079,17 +1084,8 @@ bool PhysicsWorld::CapsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, f
 
 Vec3 PhysicsWorld::CapsulePushOut(Vec3 p1, Vec3 p2, float radius, LayerMask mask, const Collider* ignore) {
   impl_->EnsureSynced();
-  const Vec3 axis = p2 - p1;
-  const float segment = glm::length(axis);
-  const float r = std::max(radius, 1e-4f);
-  std::unique_ptr<btConvexShape> shape;
-  btQuaternion turn = btQuaternion::getIdentity();
-  if (segment < 1e-5f) {
-    shape = std::make_unique<btSphereShape>(r);
-  } else {
-    shape = std::make_unique<btCapsuleShape>(r, segment);
-    turn = shortestArcQuat(btVector3(0, 1, 0), ToBt(axis / segment));
-  }
+  btQuaternion turn;
+  std::unique_ptr<btConvexShape> shape = MakeCapsule(p1, p2, radius, turn);
   btCollisionObject query;
   query.setCollisionShape(shape.get());
   query.setUserIndex(kQueryObject);
