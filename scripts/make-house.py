@@ -241,12 +241,11 @@ def make_main_menu():
     s.obj("Background", canvas, comps=[stretch(), image([0.1, 0.14, 0.22, 1])])
     label(s, canvas, "Title", "Sneakout", 96, box=(900, 140), pos=(0, 150))
     label(s, canvas, "Subtitle", "Sneak out of the house without being caught", 30, box=(900, 50), pos=(0, 70))
-    # The house mode is loaded through the persistent loader. A scene event can only reach objects of its own
-    # scene, so the button asks a HUD controller of this menu (switched off: it runs no level here) to load the
-    # house the way the house's own restart button does: through LoadingScript.Instance, index 5.
-    launcher = s.obj("HouseModeLauncher", comps=[comp("UIHandler", enabled=False)])
+    # The house mode is loaded through the persistent loader, which lives in another scene: the button asks it
+    # through a LoaderRequest for build index 5.
+    launcher = s.obj("HouseModeLauncher", comps=[comp("LoaderRequest")])
     button(s, canvas, "HouseModeBtn", "Play: House", (0.5, 0.5), (360, 90), (0, -60),
-           [call(launcher, "UIHandler", "Restart")], color=[0.2, 0.6, 0.3, 1])
+           [call(launcher, "LoaderRequest", "Load", 5)], color=[0.2, 0.6, 0.3, 1])
     s.write("MainMenu")
 
 
