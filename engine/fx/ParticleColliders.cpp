@@ -11,17 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-bool IsUnder(const SceneObject* object, const SceneObject* root) {
-  for (const SceneObject* o = object; o; o = o->parent()) {
-    if (o == root) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool SegmentTriangle(Vec3 from, Vec3 delta, Vec3 a, Vec3 b, Vec3 c, float& fraction) {
   // Möller-Trumbore.
   const Vec3 e1 = b - a;
@@ -94,7 +83,7 @@ bool MeshParticleColliders::Cast(Vec3 from, Vec3 to, uint32_t layerMask, const S
   for (const Entry& e : entries_) {
     if (!(layerMask & (1u << (e.object->layer() & 31)))) continue;
     if (!SegmentHitsBox(from, delta, e.min, e.max)) continue;
-    if (ignore && IsUnder(e.object, ignore)) continue;
+    if (ignore && e.object->transform().IsChildOf(ignore->transform())) continue;
     // In the mesh's own space the fraction along the segment is the same, so only the ends are moved.
     const Vec3 lf = Vec3(e.toLocal * Vec4(from, 1));
     const Vec3 ld = Vec3(e.toLocal * Vec4(to, 1)) - lf;

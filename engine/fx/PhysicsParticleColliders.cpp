@@ -6,15 +6,6 @@
 
 namespace engine {
 
-namespace {
-bool IsUnder(const SceneObject* object, const SceneObject* root) {
-  for (const SceneObject* o = object; o; o = o->parent()) {
-    if (o == root) return true;
-  }
-  return false;
-}
-}  // namespace
-
 void PhysicsParticleColliders::Refresh() {
   meshes_.Refresh();
   physicsEmpty_ = world_.GetSystem<PhysicsWorld>().colliderCount() == 0;
@@ -33,7 +24,7 @@ bool PhysicsParticleColliders::CastPhysics(Vec3 from, Vec3 to, uint32_t layerMas
   if (!physics.Raycast(ray, length, first, mask, QueryTriggerInteraction::Ignore)) return false;
   auto accept = [&](const RaycastHit& h) {
     SceneObject* object = h.gameObject();
-    if (!object || (ignore && IsUnder(object, ignore))) return false;
+    if (!object || (ignore && object->transform().IsChildOf(ignore->transform()))) return false;
     hit.point = h.point;
     hit.normal = h.normal;
     hit.fraction = h.distance / length;

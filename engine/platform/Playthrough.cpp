@@ -114,13 +114,6 @@ bool OnScreen(const ui::Rect& r, Vec2 screen) {
   return r.x < screen.x && r.y < screen.y && r.x + r.width > 0 && r.y + r.height > 0;
 }
 
-bool IsUnder(const SceneObject* object, const SceneObject* ancestor) {
-  for (const SceneObject* o = object; o; o = o->parent()) {
-    if (o == ancestor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string PlaythroughStep::Describe() const {
@@ -211,7 +204,8 @@ bool IsObjectShown(World& world, const std::string& name) {
   if (object->GetComponent<ui::RectTransform>()) {
     for (ui::Canvas* canvas : ui::CanvasesInDrawOrder(world)) {
       for (const ui::UiElement& e : canvas->elements()) {
-        if (e.alpha > 0.01f && IsUnder(e.object, object) && OnScreen(e.rect, screen)) return true;
+        if (e.alpha > 0.01f && e.object->transform().IsChildOf(object->transform()) && OnScreen(e.rect, screen))
+          return true;
       }
     }
     return false;
