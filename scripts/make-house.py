@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the house mode's content: the "Loading" and "MainMenu" scenes, the house scene "House", the item
-assets and the house sound table. The JSON it writes under content/ is what the game loads; edit this file and
-run it again (python3 scripts/make-house.py) rather than editing the output by hand.
+assets and the house sound table. The JSON it writes under content/ is what the game loads; edit this file (or
+its parts in scripts/house/: the scene writer, the building blocks, the puzzles and the parents) and run it again
+(python3 scripts/make-house.py) rather than editing the output by hand.
 
 The house's map, the puzzle order and the hint list are described in content/README.md.
 
@@ -9,41 +10,21 @@ Coordinates: metres, Y up, +Z north, +X east. Euler angles in degrees.
 """
 
 import argparse
-import json
 import os
-import re
-import subprocess
 import sys
+from types import SimpleNamespace
+
+from house import parents, puzzles
+from house.building import COLORS, FENCE_H, House, mesh
+from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,
+                         label, rect, ref, stretch, text, write_asset)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 _args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
 _args.add_argument("--engine-root", default=ROOT, help="the source tree whose engine/ decides what scenes may use")
 _args.add_argument("--content", default=os.path.join(ROOT, "content"), help="where to write")
 ARGS = _args.parse_args()
-CONTENT = ARGS.content
-
-
-def engine_registers(type_name):
-    """Whether the committed code lets scene files create `type_name` (its SNEAK_REFLECT registration is in
-    engine/ or game/ at HEAD; work in progress in the checkout does not count)."""
-    pattern = r"SNEAK_REFLECT\(\s*" + re.escape(type_name) + r"\s*,"
-    try:
-        found = subprocess.run(["git", "-C", ARGS.engine_root, "grep", "-q", "-E", pattern, "HEAD", "--", "engine",
-                                "game"], check=False, capture_output=True)
-        if found.returncode in (0, 1):
-            return found.returncode == 0
-    except OSError:
-        pass
-    regex = re.compile(pattern)  # not a git checkout: read the files
-    for top in ("engine", "game"):
-        for folder, _, files in os.walk(os.path.join(ARGS.engine_root, top)):
-            for f in files:
-                if f.endswith(".cpp"):
-                    with open(os.path.join(folder, f), encoding="utf-8") as src:
-                        if regex.search(src.read()):
-                            return True
-    return False
-
+configure(ARGS.content, ARGS.engine_root)
 
 # The render components arrived in the engine after the first house; the scenes use them once they can. The
 # player's stick and look reach the character and the camera rig through the platform's PlayerControls, so the
@@ -52,131 +33,6 @@ HAS_CAMERA = engine_registers("Camera")
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
 HAS_TIME_SCALE = engine_registers("TimeScaleSetter")
-
-
-# ---------------------------------------------------------------------------------------------------------------
-# A small scene writer: objects with ids, references and event calls.
-
-
-class SceneFile:
-    def __init__(self):
-        self.objects = []
-        self.next_id = 1
-
-    def obj(self, name, parent=None, pos=None, rot=None, scale=None, layer=None, tag=None, active=True,
-            comps=None):
-        o = {"id": self.next_id, "name": name}
-        self.next_id += 1
-        if tag:
-            o["tag"] = tag
-        if layer:
-            o["layer"] = layer
-        if not active:
-            o["active"] = False
-        t = {}
-        if pos is not None:
-            t["position"] = [round(v, 4) for v in pos]
-        if rot is not None:
-            t["rotation"] = [round(v, 4) for v in rot]
-        if scale is not None:
-            t["scale"] = [round(v, 4) for v in scale]
-        if t:
-            o["transform"] = t
-        o["components"] = list(comps or [])
-        if parent is None:
-            self.objects.append(o)
-        else:
-            parent.setdefault("children", []).append(o)
-        return o
-
-    def add(self, o, *comps):
-        o["components"].extend(comps)
-        return o
-
-    def write(self, name):
-        path = os.path.join(CONTENT, "scenes", name + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump({"objects": self.objects}, f, indent=1)
-            f.write("\n")
-
-
-def comp(type_name, enabled=True, **fields):
-    c = {"type": type_name}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(o, component=None):
-    r = {"ref": o["id"]}
-    if component:
-        r["component"] = component
-    return r
-
-
-def call(o, component, method, arg=None):
-    c = {"target": o["id"], "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def write_asset(name, type_name, fields):
-    path = os.path.join(CONTENT, "assets", name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({"type": type_name, "fields": fields}, f, indent=1)
-        f.write("\n")
-
-
-# ---------------------------------------------------------------------------------------------------------------
-# UI helpers. Rects follow the anchors-and-pivot model: `anchor` both anchors at one point, `stretch` fills the
-# parent.
-
-WHITE = [1, 1, 1, 1]
-PANEL = [0.05, 0.06, 0.1, 0.88]
-BUTTON = [0.22, 0.45, 0.75, 1]
-
-
-def rect(anchor=(0.5, 0.5), size=(100, 40), pos=(0, 0), pivot=None):
-    fields = {"anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size),
-              "anchoredPosition": list(pos)}
-    if pivot is not None:
-        fields["pivot"] = list(pivot)
-    return comp("RectTransform", **fields)
-
-
-def stretch():
-    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-
-
-def image(color, sprite=None, raycast=True, **more):
-    fields = {"color": color}
-    if sprite:
-        fields["sprite"] = sprite
-    if not raycast:
-        fields["raycastTarget"] = False
-    fields.update(more)
-    return comp("Image", **fields)
-
-
-def text(value, size=28, color=WHITE, align="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, color=color, alignment=align, raycastTarget=False)
-
-
-def label(s, parent, name, value, size=28, anchor=(0.5, 0.5), box=(400, 40), pos=(0, 0), color=WHITE,
-          align="MiddleCenter", active=True):
-    return s.obj(name, parent, active=active, comps=[rect(anchor, box, pos), text(value, size, color, align)])
-
-
-def button(s, parent, name, caption, anchor, size, pos, on_click, color=BUTTON, sprite=None, active=True):
-    b = s.obj(name, parent, active=active,
-              comps=[rect(anchor, size, pos), image(color, sprite), comp("Button", onClick=on_click)])
-    if caption:
-        s.obj("Label", b, comps=[stretch(), text(caption, 26)])
-    return b
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -249,106 +105,9 @@ def make_main_menu():
     s.write("MainMenu")
 
 
+
 # ---------------------------------------------------------------------------------------------------------------
 # "House": the level.
-
-WALL_H = 3.0
-WALL_T = 0.2
-FENCE_H = 1.6
-DOOR_H = 2.2
-DOOR_T = 0.08
-
-COLORS = {
-    "kids": [0.55, 0.75, 0.95, 1],
-    "hall": [0.85, 0.8, 0.7, 1],
-    "living": [0.75, 0.62, 0.5, 1],
-    "kitchen": [0.9, 0.9, 0.85, 1],
-    "garage": [0.55, 0.55, 0.58, 1],
-    "outer": [0.8, 0.72, 0.62, 1],
-    "door": [0.55, 0.35, 0.2, 1],
-    "locked": [0.45, 0.2, 0.15, 1],
-    "fence": [0.45, 0.32, 0.2, 1],
-    "grass": [0.32, 0.58, 0.28, 1],
-    "street": [0.3, 0.3, 0.32, 1],
-    "path": [0.7, 0.66, 0.6, 1],
-}
-
-
-def mesh(shape, color, static=False, visible=True):
-    fields = {"mesh": shape, "color": color}
-    if static:
-        fields["isStatic"] = True
-    if not visible:
-        fields["visible"] = False
-    return comp("MeshFilter", **fields)
-
-
-class House:
-    def __init__(self, s):
-        self.s = s
-        self.root_geometry = s.obj("Geometry")
-        self.root_doors = s.obj("Doors")
-        self.root_props = s.obj("Props")
-
-    def box(self, name, parent, center, size, color, layer, static=True, collider=True, rot=None, grip=None):
-        """A box. `grip` makes a small thing's collider larger than its looks (per axis), so the look ray
-        finds it without pixel-perfect aiming."""
-        comps = [mesh("Box", color, static)]
-        if collider:
-            comps.append(comp("BoxCollider", size=list(grip)) if grip else comp("BoxCollider"))
-        return self.s.obj(name, parent or self.root_props, pos=center, rot=rot, scale=size, layer=layer,
-                          comps=comps)
-
-    def floor(self, name, x0, x1, z0, z1, color):
-        return self.box(name, self.root_geometry, ((x0 + x1) / 2, -0.1, (z0 + z1) / 2), (x1 - x0, 0.2, z1 - z0),
-                        color, "Ground")
-
-    def wall(self, name, a, b, gaps=(), color=None, height=WALL_H, layer="Obstruction"):
-        """An axis-aligned wall from a to b (x, z) with door gaps given as (centre, width) along it."""
-        (ax, az), (bx, bz) = a, b
-        along_x = az == bz
-        lo, hi = (min(ax, bx), max(ax, bx)) if along_x else (min(az, bz), max(az, bz))
-        pieces, start = [], lo
-        for centre, width in sorted(gaps):
-            pieces.append((start, centre - width / 2))
-            start = centre + width / 2
-        pieces.append((start, hi))
-        for i, (p0, p1) in enumerate(pieces):
-            if p1 - p0 < 0.01:
-                continue
-            mid = (p0 + p1) / 2
-            if along_x:
-                center, size = (mid, height / 2, az), (p1 - p0, height, WALL_T)
-            else:
-                center, size = (ax, height / 2, mid), (WALL_T, height, p1 - p0)
-            self.box(f"{name}_{i}", self.root_geometry, center, size, color or COLORS["outer"], layer)
-
-    def door(self, name, wall_axis, at, centre, width, swing, hinge=-1, locked=False, simple=True,
-             color=None, extra_events=()):
-        """A door leaf in a wall gap. wall_axis "z": the wall runs along Z at x = at; "x": along X at z = at.
-        The leaf turns 90 degrees about its hinge side (-1: the low end of the gap, +1: the high end) and swings
-        to the `swing` side (+1: towards +x or +z)."""
-        y = DOOR_H / 2
-        if wall_axis == "z":
-            start = (at, y, centre)
-            size = (DOOR_T, DOOR_H, width)
-            hinge_pos = centre + hinge * width / 2
-            end = (at + swing * width / 2, y, hinge_pos)
-        else:
-            start = (centre, y, at)
-            size = (width, DOOR_H, DOOR_T)
-            hinge_pos = centre + hinge * width / 2
-            end = (hinge_pos, y, at + swing * width / 2)
-        d = self.s.obj(name, self.root_doors, pos=start, scale=size, layer="Door",
-                       comps=[mesh("Box", color or (COLORS["locked"] if locked else COLORS["door"])),
-                              comp("BoxCollider")])
-        self.s.add(d, comp("SimpleDoubleAnimationObj",
-                           interactEvent=[call(d, "SimpleDoubleAnimationObj", "AnimateObj")] + list(extra_events),
-                           isSimpleDoor=simple, canParentOpen=False,
-                           startPosition=list(start), startRotation=[0, 0, 0], startScale=list(size),
-                           endPosition=[round(v, 4) for v in end], endRotation=[0, 90, 0], endScale=list(size),
-                           isLocked=locked))
-        return d
 
 
 def make_house():
@@ -406,39 +165,29 @@ def make_house():
     h.wall("KerbEast", (22, -20), (22, -12), color=COLORS["street"], height=0.6)
 
     # ---- doors ----
-    unlock = {}  # filled below: the stand-in puzzle events
+    doors = {}
+
+    def door(name, *args, **kwargs):
+        doors[name] = h.door(name, *args, **kwargs)
+
     # Into the kids' room, against the wall, so that the open door never blocks the hall.
-    kids_door = h.door("KidsRoomDoor", "z", -4, 5, 1.4, swing=-1, hinge=+1, locked=True)
-    living_left = h.door("LivingRoomDoorLeft", "z", -4, -3.4, 0.8, swing=-1, hinge=-1)
-    living_right = h.door("LivingRoomDoorRight", "z", -4, -2.6, 0.8, swing=-1, hinge=+1)
-    kitchen_door = h.door("KitchenDoor", "z", 2, 5, 1.4, swing=+1)
-    garage_door = h.door("GarageDoor", "z", 2, -3, 1.4, swing=+1, locked=True)
-    front_door = h.door("FrontDoor", "x", -8, -1, 1.4, swing=-1, locked=True)
-    back_door = h.door("BackDoor", "z", 10, 5, 1.4, swing=+1, locked=True)
-    garden_gate = h.door("GardenGate", "x", -12, 15, 1.6, swing=-1, locked=True, color=COLORS["fence"])
+    door("KidsRoomDoor", "z", -4, 5, 1.4, swing=-1, hinge=+1, locked=True)
+    door("LivingRoomDoorLeft", "z", -4, -3.4, 0.8, swing=-1, hinge=-1)
+    door("LivingRoomDoorRight", "z", -4, -2.6, 0.8, swing=-1, hinge=+1)
+    door("KitchenDoor", "z", 2, 5, 1.4, swing=+1)
+    door("GarageDoor", "z", 2, -3, 1.4, swing=+1, locked=True)
+    door("FrontDoor", "x", -8, -1, 1.4, swing=-1, locked=True)
+    door("BackDoor", "z", 10, 5, 1.4, swing=+1, locked=True)
+    door("GardenGate", "x", -12, 15, 1.6, swing=-1, locked=True, color=COLORS["fence"])
 
     # ---- the HUD (made first so the world's events can refer to its panels) ----
     hud = make_hud(s)
 
-    # ---- kids' room: the child's start, the notepad, the cassette, the laptop, the padlock ----
+    # ---- furniture: the kids' room, the hall cupboard, the living room, the kitchen, the garage ----
     h.box("Bed", None, (-8.8, 0.3, 6.6), (1.6, 0.6, 2.2), [0.9, 0.5, 0.5, 1], "Furniture")
     # The desk by the south wall, in sight of the child's first look round the room.
     h.box("Desk", None, (-5.8, 0.4, 2.55), (1.8, 0.8, 0.9), [0.6, 0.45, 0.3, 1], "Furniture")
-    notepad = pickup(s, h, "NotepadKidsRoom", (-6.2, 0.86, 2.6), [1, 1, 0.6, 1])
-    cassette = pickup(s, h, "Cassette", (-5.0, 0.15, 7.4), [0.2, 0.2, 0.2, 1])
-    laptop = h.box("Laptop", None, (-5.3, 0.85, 2.55), (0.5, 0.05, 0.4), [0.3, 0.3, 0.35, 1], "Interactable",
-                   static=False)
-    # The padlock hangs on the inside of the locked door. Until the padlock puzzle lands, looking at it and
-    # pressing the hand button opens the door (the puzzle's unlock event will do the same).
-    padlock = h.box("Padlock", None, (-4.15, 1.1, 4.55), (0.12, 0.2, 0.2), [0.85, 0.75, 0.2, 1], "Interactable",
-                    static=False, grip=(1, 2, 2))
-    s.add(padlock, comp("SimpleInteractableObj", interactEvent=[
-        call(kids_door, "SimpleDoubleAnimationObj", "Lock", False),
-        call(hud["root"], "HintHandler", "CompleteHint", 0),
-        call(padlock, "SceneObject", "SetActive", False)]))
-
-    # ---- hall: the cupboard with the pliers, the recorder, the doorbell by the front door ----
-    cupboard = h.box("HallCupboard", None, (1.75, 0.6, 0.0), (0.3, 1.2, 1.2), [0.7, 0.6, 0.45, 1], "Furniture")
+    h.box("HallCupboard", None, (1.75, 0.6, 0.0), (0.3, 1.2, 1.2), [0.7, 0.6, 0.45, 1], "Furniture")
     h.box("HallCupboardShelf", None, (1.45, 0.45, 0.0), (0.3, 0.9, 1.1), [0.65, 0.55, 0.4, 1], "Furniture")
     cupboard_flap = h.s.obj("HallCupboardFlap", h.root_doors, pos=(1.27, 0.6, 0.0), scale=(0.05, 1.1, 1.1),
                             layer="Door", comps=[mesh("Box", [0.6, 0.5, 0.35, 1]), comp("BoxCollider")])
@@ -447,74 +196,23 @@ def make_house():
                               isSimpleDoor=False, canParentOpen=True, startPosition=[1.27, 0.6, 0.0],
                               startRotation=[0, 0, 0], startScale=[0.05, 1.1, 1.1],
                               endPosition=[0.72, 0.6, -0.55], endRotation=[0, 90, 0], endScale=[0.05, 1.1, 1.1]))
-    pliers = pickup(s, h, "Piler", (1.45, 0.96, 0.0), [0.8, 0.2, 0.2, 1])
-    h.box("RecorderShelf", None, (-3.75, 0.5, 0.5), (0.3, 1.0, 0.8), [0.6, 0.45, 0.3, 1], "Furniture")
-    recorder = h.box("Recorder", None, (-3.75, 1.1, 0.5), (0.25, 0.2, 0.4), [0.2, 0.25, 0.3, 1], "Interactable",
-                     static=False)
-    doorbell = h.box("Doorbell", None, (0.0, 1.4, -7.85), (0.2, 0.2, 0.08), [0.9, 0.9, 0.2, 1], "Interactable",
-                     static=False, grip=(2, 2, 1))
-    # Until the doorbell lands, pressing it only completes its hint (the doorbell will also ring and send the
-    # Mother to the door, and complete the hint itself).
-    s.add(doorbell, comp("SimpleInteractableObj", interactEvent=[call(hud["root"], "HintHandler", "CompleteHint", 2)]))
-    # The chains on the garage door. Until the chain puzzle lands, pressing the hand button on them unlocks and
-    # opens the door and completes its hint.
-    chains = h.box("Chains", None, (1.85, 1.1, -3.0), (0.1, 1.0, 1.2), [0.5, 0.5, 0.55, 1], "Interactable",
-                   static=False)
-    s.add(chains, comp("SimpleInteractableObj", interactEvent=[
-        call(garage_door, "SimpleDoubleAnimationObj", "Lock", False),
-        call(hud["root"], "HintHandler", "CompleteHint", 1),
-        call(chains, "SceneObject", "SetActive", False)]))
-
-    # ---- living room: the Father's TV spot ----
+    doors["HallCupboardFlap"] = cupboard_flap
     h.box("TV", None, (-9.8, 1.2, -3.0), (0.15, 0.9, 1.6), [0.05, 0.05, 0.08, 1], "Furniture")
     h.box("TVStand", None, (-9.7, 0.35, -3.0), (0.5, 0.7, 2.0), [0.4, 0.3, 0.2, 1], "Furniture")
     h.box("Sofa", None, (-6.6, 0.4, -3.0), (0.9, 0.8, 2.4), [0.35, 0.45, 0.6, 1], "Furniture")
     h.box("Plants", None, (-9.4, 0.5, 1.4), (0.6, 1.0, 0.6), [0.2, 0.6, 0.25, 1], "Furniture")
-
-    # ---- kitchen: the Mother's sink, the phone, the dog food, the control panel ----
     h.box("KitchenCounter", None, (6.0, 0.45, 7.55), (5.0, 0.9, 0.7), [0.8, 0.8, 0.78, 1], "Furniture")
     h.box("Sink", None, (6.0, 0.92, 7.55), (0.9, 0.05, 0.5), [0.6, 0.7, 0.8, 1], "Furniture", collider=False)
-    dogfood = pickup(s, h, "DogFood", (8.1, 1.05, 7.5), [0.7, 0.5, 0.2, 1])
-    phone = h.box("Phone", None, (2.15, 1.3, 3.0), (0.08, 0.3, 0.2), [0.9, 0.3, 0.3, 1], "Interactable",
-                  static=False, grip=(1, 1.5, 2))
-    # Ordering a pizza on the kitchen phone starts the countdown that sends the Father to the front door.
-    s.add(phone, comp("SimpleInteractableObj", interactEvent=[call(hud["root"], "UIHandler", "StartPizzaTimer")]))
-    control_panel = h.box("ControlPanel", None, (9.85, 1.3, 3.6), (0.08, 0.5, 0.4), [0.2, 0.8, 0.6, 1],
-                          "Interactable", static=False)
-    # Until the control panel puzzle lands, pressing the hand button on it unlocks the doors it guards (and, as
-    # a stand-in for the panel, opens them), completes its hint and says so.
-    s.add(control_panel, comp("SimpleInteractableObj", interactEvent=[
-        call(back_door, "SimpleDoubleAnimationObj", "Lock", False),
-        call(garden_gate, "SimpleDoubleAnimationObj", "Lock", False),
-        call(hud["root"], "HintHandler", "CompleteHint", 3),
-        call(hud["root"], "ShortTermInfo", "ShowInformation", "Now go and escape from this hell.")]))
-
-    # ---- garage: the car, the screwdriver, the pinboard with the PIN and the laptop password ----
     car = s.obj("Car", h.root_props)  # the children are placed in world coordinates: the parent stays at the origin
     h.box("CarBody", car, (6.0, 0.6, -3.5), (1.9, 0.8, 4.2), [0.75, 0.15, 0.15, 1], "Obstruction")
     h.box("CarTop", car, (6.0, 1.25, -3.8), (1.7, 0.5, 2.2), [0.6, 0.75, 0.85, 1], "Obstruction")
     h.box("Workbench", None, (9.5, 0.45, -0.5), (0.8, 0.9, 2.4), [0.5, 0.4, 0.3, 1], "Furniture")
-    screwdriver = pickup(s, h, "Screwdriver", (9.4, 0.95, -0.9), [0.9, 0.6, 0.1, 1])
-    pin_note = h.box("PinNote", None, (9.88, 1.5, -0.2), (0.04, 0.3, 0.3), [1, 1, 0.7, 1], "Interactable",
-                     static=False)
-    s.add(pin_note, comp("SimpleInteractableObj",
-                         interactEvent=[call(hud["pinNote"], "SceneObject", "SetActive", True)]))
-    password_note = h.box("PasswordNote", None, (9.88, 1.5, -1.0), (0.04, 0.3, 0.3), [0.8, 1, 0.8, 1],
-                          "Interactable", static=False)
-    s.add(password_note, comp("SimpleInteractableObj",
-                              interactEvent=[call(hud["passwordNote"], "SceneObject", "SetActive", True)]))
     h.box("GarageRollerDoor", h.root_geometry, (6.0, 1.25, -8.15), (3.2, 2.5, 0.1), [0.65, 0.65, 0.7, 1],
           "Obstruction")
 
-    # ---- outside: the porch, the car wash spot, the garden with the dogs, the gate and the street ----
+    # ---- outside: the porch, the garden hedge ----
     h.box("Porch", None, (-1.0, 0.05, -9.2), (2.4, 0.1, 1.6), [0.6, 0.55, 0.5, 1], "Ground")
     h.box("Hedge", None, (16.5, 0.6, 4.0), (4.0, 1.2, 0.8), [0.15, 0.45, 0.2, 1], "Furniture")
-    h.box("DogKennel", None, (18.6, 0.6, -10.2), (1.4, 1.2, 1.4), [0.6, 0.3, 0.2, 1], "Furniture")
-    dogs = s.obj("Dogs", h.root_props)
-    h.box("Dog1", dogs, (16.9, 0.35, -10.3), (0.4, 0.5, 0.9), [0.55, 0.4, 0.25, 1], "Dog", static=False)
-    h.box("Dog2", dogs, (17.6, 0.35, -9.6), (0.4, 0.5, 0.9), [0.3, 0.25, 0.2, 1], "Dog", static=False)
-    s.obj("DogFoodBowl", dogs, pos=(16.2, 0.05, -10.6), scale=(0.4, 0.05, 0.4), active=False,
-          comps=[mesh("Cylinder", [0.8, 0.6, 0.3, 1])])
 
     # ---- the way out: markers from the garden gate to the street, then the finish ----
     finish_marker = s.obj("FinishMarker", h.root_props, pos=(15.0, 0.05, -16.0), scale=(1.6, 0.05, 1.6),
@@ -529,30 +227,6 @@ def make_house():
           comp("FinalDestination", NextPath=ref(marker2)))
     s.obj("FinishLine", h.root_props, pos=(15.0, 1.0, -16.0), layer="Trigger",
           comps=[comp("BoxCollider", isTrigger=True, size=[4, 2, 2]), comp("FinishLine")])
-
-    # ---- placeholders for the parents, the puzzles and the punishments ----
-    placeholders = s.obj("Placeholders")
-    # The parents' figures stand where their components will take over: the Father on the sofa facing the
-    # TV, the Mother at the sink.
-    father = s.obj("Father", placeholders, pos=(-7.3, 0, -3.0), rot=(0, -90, 0))
-    s.obj("FatherBody", father, pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8), layer="Parent",
-          comps=[mesh("Capsule", [0.25, 0.4, 0.75, 1])])
-    mother = s.obj("Mother", placeholders, pos=(6.0, 0, 6.7), rot=(0, 0, 0))
-    s.obj("MotherBody", mother, pos=(0, 0.85, 0), scale=(0.7, 0.85, 0.7), layer="Parent",
-          comps=[mesh("Capsule", [0.85, 0.4, 0.6, 1])])
-    s.obj("FatherPaths", placeholders)
-    s.obj("MotherPaths", placeholders)
-    s.obj("PizzaBoy", placeholders, pos=(-1.0, 0, -10.0), rot=(0, 0, 0), active=False)
-    s.obj("Wallet", placeholders, pos=(-6.6, 0.85, -3.6), active=False)
-    s.obj("WaterCan", placeholders, pos=(-9.0, 0, 1.0), active=False)
-    s.obj("PunishmentHandler", placeholders)
-    s.obj("CarWash", placeholders, pos=(6.0, 0, -10.2), active=False)
-    s.obj("CarWashPlayerPosition", placeholders, pos=(3.8, 0, -10.2), rot=(0, 90, 0))
-    s.obj("Trash", placeholders, pos=(14.0, 0, 0.0), active=False)
-    s.obj("TrashCan", placeholders, pos=(19.0, 0, 8.0))
-    s.obj("TrashPlayerPosition", placeholders, pos=(12.5, 0, 0.0), rot=(0, 90, 0))
-    s.obj("PadlockView", placeholders, active=False)
-    s.obj("LaptopScreen", placeholders, active=False)
 
     # ---- the child and the camera ----
     player = s.obj("Player", tag="Player", layer="Player", pos=(-7.0, 0.0, 4.6), rot=(0, 90, 0))
@@ -586,38 +260,12 @@ def make_house():
           comp("PlayerController", thirdPersonCamera=ref(camera, "ThirdPersonCamera"),
                controller=ref(player, "CharacterController"), footsteps=ref(player, "Footsteps")))
 
-    # ---- hints (positions are what the puzzles complete) ----
-    hint_markers = {}
-    for i, at in enumerate([(-6.2, 1.4, 2.6), (1.6, 1.6, -3.0), (0.0, 2.0, -7.6), (9.6, 2.0, 3.6),
-                            (-3.75, 1.7, 0.5), (-5.3, 1.5, 2.55), (8.1, 1.7, 7.4), (15.0, 1.2, -10.6)]):
-        hint_markers[i] = s.obj(f"HintMarker{i}", h.root_props, pos=at, scale=(0.2, 0.2, 0.2), active=False,
-                                comps=[mesh("Sphere", [1, 0.9, 0.1, 1])])
-    hints = [
-        "Get out of your room: the padlock's code is on the notepad on your desk.",
-        "The garage door is chained. Find the pliers in the hall cupboard and untangle the chains.",
-        "Ring the doorbell by the front door to call your mother away from the kitchen.",
-        "Sneak into the kitchen and enter the PIN from the garage pinboard on the control panel.",
-        "Put the cassette from your room into the recorder in the hall.",
-        "Unlock your laptop (the password is pinned up in the garage) and play the cassette to call your mother.",
-        "Take the dog food from the kitchen and feed the dogs by the garden gate.",
-        "Slip out through the garden gate and follow the markers to the street.",
-    ]
-    s.add(hud["root"], comp("HintHandler", hintObj=ref(hud["hintPanel"]), hintTxt=ref(hud["hintText"], "Text"),
-                            hints=[{"hintTxt": t, "hintHUD": [ref(hint_markers[i])], "isComplete": False,
-                                    "repeat": i == len(hints) - 1} for i, t in enumerate(hints)]))
-
-    # Unused names kept for the other Parts' components: the recorder, laptop and doorbell stand still until
-    # their components arrive.
-    del cupboard, pliers, recorder, doorbell, laptop, notepad, cassette, dogfood, screwdriver
-    del living_left, living_right, kitchen_door, front_door
+    # ---- the puzzles, then the people ----
+    ctx = SimpleNamespace(s=s, h=h, hud=hud, doors=doors, player=player, camera=camera,
+                          placeholders=s.obj("Placeholders"))
+    puzzles.place(ctx)
+    parents.place(ctx)
     s.write("House")
-
-
-def pickup(s, h, item_id, at, color, parent=None):
-    o = h.box(item_id, parent, at, (0.3, 0.12, 0.3), color, "Pickup", static=False)
-    s.add(o, comp("SimpleInventoryObject", inventoryItem="Items/" + item_id,
-                  interactEvent=[call(o, "SimpleInventoryObject", "PickObject")]))
-    return o
 
 
 def make_hud(s):
