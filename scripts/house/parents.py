@@ -18,7 +18,8 @@ def place(ctx):
     # will also ring and send the Mother to the door, and complete the hint itself).
     doorbell = h.box("Doorbell", None, (0.0, 1.4, -7.85), (0.2, 0.2, 0.08), [0.9, 0.9, 0.2, 1], "Interactable",
                      static=False, grip=(2, 2, 1))
-    s.add(doorbell, comp("SimpleInteractableObj", interactEvent=[call(hud["root"], "HintHandler", "CompleteHint", 2)]))
+    s.add(doorbell, comp("SimpleInteractableObj",
+                         interactEvent=[call(hud["root"], "HintHandler", "CompleteHint", ctx.hint_index["doorbell"])]))
 
     # The kitchen: the dog food by the sink and the phone that orders the pizza.
     dogfood = pickup(s, h, "DogFood", (8.1, 1.05, 7.5), [0.7, 0.5, 0.2, 1])

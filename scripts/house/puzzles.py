@@ -3,7 +3,9 @@ the recorder, the chained garage door, the control panel and its PIN, and the hi
 
 `place(ctx)` is called by make-house.py once the building, the HUD, the child and the camera exist; `ctx` carries
 the scene file (`s`), the building (`h`), the HUD objects (`hud`), the doors by name (`doors`), the child
-(`player`), the camera (`camera`) and the hint markers are made here."""
+(`player`), the camera (`camera`) and the parent object for stand-ins (`placeholders`). It leaves
+`ctx.hint_index` behind: the hint numbers by step, for the people's events that complete hints (the doorbell, the
+dogs)."""
 
 from .building import mesh, pickup
 from .scene import call, comp, ref
@@ -81,6 +83,8 @@ def place(ctx):
         "Take the dog food from the kitchen and feed the dogs by the garden gate.",
         "Slip out through the garden gate and follow the markers to the street.",
     ]
+    ctx.hint_index = {"padlock": 0, "chains": 1, "doorbell": 2, "controlPanel": 3, "recorder": 4, "laptop": 5,
+                      "dogs": 6, "wayOut": 7}
     s.add(hud["root"], comp("HintHandler", hintObj=ref(hud["hintPanel"]), hintTxt=ref(hud["hintText"], "Text"),
                             hints=[{"hintTxt": t, "hintHUD": [ref(hint_markers[i])], "isComplete": False,
                                     "repeat": i == len(hints) - 1} for i, t in enumerate(hints)]))
