@@ -20,6 +20,15 @@ void MainThreadQueue::Drain() {
   }
 }
 
+void MainThreadQueue::Clear() {
+  std::vector<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(pending_);
+  }
+  // Destroyed outside the lock: a dropped call may own the last handle of a task that owns this queue.
+}
+
 bool MainThreadQueue::Empty() const {
   std::lock_guard lock(mutex_);
   return pending_.empty();

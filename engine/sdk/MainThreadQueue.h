@@ -16,6 +16,8 @@ class MainThreadQueue {
   // in one frame), but gives up after a few rounds so a call that keeps re-posting itself cannot hang a frame.
   void Drain();
   bool Empty() const;
+  // Drops what was posted without running it: for the owner going away while answers are still waiting.
+  void Clear();
 
  private:
   mutable std::mutex mutex_;

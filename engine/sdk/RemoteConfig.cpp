@@ -70,7 +70,12 @@ double ConfigValue::DoubleValue() const {
 
 RemoteConfig::RemoteConfig(World& world) : world_(world) { InitUrlFetch(); }
 
-RemoteConfig::~RemoteConfig() = default;
+// An answer still waiting for the next frame holds its task, and the task holds the queue: the worker is
+// stopped first so that nothing more arrives, then the waiting answers are dropped, which breaks that circle.
+RemoteConfig::~RemoteConfig() {
+  worker_.Stop();
+  queue_->Clear();
+}
 
 void RemoteConfig::Configure(RemoteConfigSettings settings) { settings_ = std::move(settings); }
 

@@ -2,7 +2,9 @@
 
 namespace engine::sdk {
 
-Worker::~Worker() {
+Worker::~Worker() { Stop(); }
+
+void Worker::Stop() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;

@@ -21,6 +21,9 @@ class Worker {
   Worker& operator=(const Worker&) = delete;
 
   void Post(std::function<void()> job);
+  // Drops the queued jobs, lets the running one finish and joins the thread; later posts are ignored.
+  // Safe to call more than once (the destructor calls it too).
+  void Stop();
   // Blocks until no job is queued or running, at most `timeout`; true when idle. For tests and shutdown.
   bool WaitIdle(std::chrono::milliseconds timeout);
   const std::atomic<bool>& stopping() const { return stop_; }

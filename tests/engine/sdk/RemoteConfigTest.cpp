@@ -166,6 +166,27 @@ TEST_F(RemoteConfigTest, ListenersHearChangedKeysWhileTheGameRuns) {
   EXPECT_EQ(heard[0].error, ConfigUpdateError::StreamError);
 }
 
+TEST(RemoteConfigShutdown, AFetchStillInFlightWhenTheWorldGoesIsReleased) {
+  TempDir dir;
+  WriteFile(dir.path() / "rc.json", R"({"A": true})");
+  auto sentinel = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = sentinel;
+  {
+    TestWorld tw;
+    RemoteConfig& rc = tw->GetSystem<RemoteConfig>();
+    RemoteConfigSettings s;
+    s.url = dir.FileUrl("rc.json");
+    rc.Configure(s);
+    {
+      SdkTask<> fetch = rc.FetchAsync(0);
+      fetch.ContinueWithOnMainThread([keep = std::move(sentinel)](const SdkTask<>&) {});
+    }
+    // The answer is read and waits for a frame that never comes.
+    ASSERT_TRUE(rc.WaitForWorkerIdle(std::chrono::seconds(5)));
+  }
+  EXPECT_TRUE(watch.expired()) << "the unfinished fetch and its continuation outlived the world";
+}
+
 TEST_F(RemoteConfigTest, ContinuationsRunOnTheMainLoopNeverInsideTheCall) {
   SdkTask<> defaults = client().SetDefaultsAsync({{"A", true}});
   ASSERT_TRUE(Finish(defaults));
