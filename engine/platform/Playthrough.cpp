@@ -51,6 +51,8 @@ const std::vector<ActionSpec>& Actions() {
       {"press", {{"key", ArgType::Key, true}}},
       {"hold", {{"key", ArgType::Key, true}, {"seconds", ArgType::Number, true}}},
       {"type", {{"text", ArgType::String, true}}},
+      {"tapObject", {{"object", ArgType::String, true}}},
+      {"read", {{"text", ArgType::String, true}, {"as", ArgType::String, true}}},
       {"walkTo",
        {{"point", ArgType::Point, true},
         {"tolerance", ArgType::Number, false},
@@ -302,10 +304,16 @@ void PlaythroughRunner::BeforeFrame() {
       ui::EventSystem& events = ui::EventSystem::Of(world_);
       if (!events.focusedField())
         return Fail("no text field has the keyboard; on screen: " + Joined(VisibleTexts(world_)));
-      events.TypeText(a["text"].get<std::string>());
+      events.TypeText(Recalled(a["text"].get<std::string>()));
       Next();
       continue;
     }
+    if (act == "read") {
+      if (!Read(s)) return;
+      Next();
+      continue;
+    }
+    if (act == "tapObject") return TapObject(s);
     if (act == "tap") {
       if (st.frames == 0) {
         if (!FindShownControl(world_, a["control"].get<std::string>(), &st.point)) {
@@ -359,7 +367,7 @@ void PlaythroughRunner::AfterFrame() {
     } else if (elapsed >= timeout) {
       Fail("not in view within " + fmt::format("{:g}", timeout) + " s; on screen: " + Joined(VisibleTexts(world_)));
     }
-  } else if (act == "tap" || act == "press" || act == "hold") {
+  } else if (act == "tap" || act == "tapObject" || act == "press" || act == "hold") {
     if (st.released && st.frames >= 2) Next();
   } else if ((act == "walkTo" || act == "lookAt") && st.released) {
     Next();
@@ -489,6 +497,77 @@ void PlaythroughRunner::Look(const PlaythroughStep& s) {
   if (push > 1e-6f && push < 0.3f) stick *= 0.3f / push;
   input.SetGamepadAxis(GamepadAxis::RightX, stick.x);
   input.SetGamepadAxis(GamepadAxis::RightY, stick.y);
+}
+
+}  // namespace engine::platform
+
+namespace engine::platform {
+
+// A tap (down, then up a frame later) on the screen point where the object is drawn now.
+void PlaythroughRunner::TapObject(const PlaythroughStep& s) {
+  InputSystem& input = InputSystem::Of(world_);
+  Active& st = *active_;
+  if (st.frames == 0) {
+    const std::string name = s.args["object"].get<std::string>();
+    SceneObject* object = world_.Find(name);
+    Camera* cam = Camera::Rendering(world_);
+    const Vec2 screen = ScreenSize(world_);
+    if (!object || !object->activeInHierarchy() || !cam || !cam->IsVisible(object->transform().position(), screen)) {
+      return Fail("the object is not in view; on screen: " + Joined(VisibleTexts(world_)));
+    }
+    const Vec3 p = cam->WorldToScreenPoint(object->transform().position(), screen);
+    st.point = {p.x, p.y};
+    input.TouchBegin(kTouchId, st.point);
+  } else if (!st.released) {
+    input.TouchEnd(kTouchId, st.point);
+    st.released = true;
+  }
+}
+
+namespace {
+// What stands at "{}" in `pattern` within `text`: the words between the text before it and the text after
+// it (up to the next space when nothing follows the "{}"). Empty when the text does not read like that.
+std::string ReadAt(const std::string& text, const std::string& pattern) {
+  const size_t gap = pattern.find("{}");
+  const std::string before = gap == std::string::npos ? pattern : pattern.substr(0, gap);
+  const std::string after = gap == std::string::npos ? std::string() : pattern.substr(gap + 2);
+  for (size_t at = text.find(before); at != std::string::npos; at = text.find(before, at + 1)) {
+    if (gap == std::string::npos) return before;
+    const size_t from = at + before.size();
+    const size_t to = after.empty() ? text.find(' ', from) : text.find(after, from);
+    if (to == std::string::npos && !after.empty()) continue;
+    std::string value = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    if (!value.empty()) return value;
+  }
+  return {};
+}
+}  // namespace
+
+// Notes down what the first matching text on screen says; false (and the step failed) when none matches.
+bool PlaythroughRunner::Read(const PlaythroughStep& s) {
+  const std::string pattern = s.args["text"].get<std::string>();
+  const auto texts = VisibleTexts(world_);
+  for (const std::string& t : texts) {
+    const std::string value = ReadAt(t, pattern);
+    if (value.empty()) continue;
+    remembered_[s.args["as"].get<std::string>()] = value;
+    Log::Info("Playthrough: read \"{}\" as {}", value, s.args["as"].get<std::string>());
+    return true;
+  }
+  Fail("nothing on screen reads like that; on screen: " + Joined(texts));
+  return false;
+}
+
+// The text with every "{name}" of something read replaced by what was read.
+std::string PlaythroughRunner::Recalled(const std::string& text) const {
+  std::string out = text;
+  for (const auto& [name, value] : remembered_) {
+    const std::string key = "{" + name + "}";
+    for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + value.size())) {
+      out.replace(at, key.size(), value);
+    }
+  }
+  return out;
 }
 
 }  // namespace engine::platform

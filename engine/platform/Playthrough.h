@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +25,8 @@ namespace engine::platform {
 //     {"do": "lookAt", "object": "RedBox", "timeout": 5},
 //     {"do": "press", "key": "e"},            {"do": "hold", "key": "w", "seconds": 1.5},
 //     {"do": "type", "text": "1234"},         {"do": "wait", "seconds": 2},
+//     {"do": "tapObject", "object": "Wheel1"},
+//     {"do": "read", "text": "Your Pin is {}", "as": "pin"}, {"do": "type", "text": "{pin}\n"},
 //     {"do": "waitForObject", "object": "PausePanel", "timeout": 3},
 //     {"do": "assertText", "text": "Paused"}, {"do": "assertNoText", "text": "Caught"},
 //     {"do": "assertShown", "object": "Father"}, {"do": "assertHidden", "object": "PausePanel"},
@@ -33,6 +36,11 @@ namespace engine::platform {
 // sticks) and the keyboard text of the focused field, and it looks only at what is on screen: the texts the
 // UI and the world labels show, objects that are active and (for things with a mesh) inside the camera's
 // view, and where the player character stands (what the camera follows). Times are in game seconds.
+//
+// `tapObject` taps the screen where a world object appears through the camera being drawn (a padlock wheel
+// in a close-up view, say); it fails when the object is not in view. `read` finds a text on screen that reads
+// like `text` and remembers what stands where its "{}" is (the next word when nothing follows the "{}")
+// under the name `as`, as a player would note down a code; `type` then writes "{name}" as what was read.
 struct PlaythroughStep {
   std::string action;
   nlohmann::json args;
@@ -78,6 +86,9 @@ class PlaythroughRunner {
   void Next();
   void Walk(const PlaythroughStep& step);
   void Look(const PlaythroughStep& step);
+  void TapObject(const PlaythroughStep& step);
+  bool Read(const PlaythroughStep& step);
+  std::string Recalled(const std::string& text) const;
 
   World& world_;
   Playthrough script_;
@@ -87,6 +98,7 @@ class PlaythroughRunner {
   bool started_ = false;
   bool done_ = false;
   std::string failure_;
+  std::map<std::string, std::string> remembered_;  // what `read` noted down, by name
 };
 
 }  // namespace engine::platform
