@@ -50,6 +50,15 @@ void UIHandler::EnableCFCGInteractable() {
   RaycastHandler::Instance().canRay = true;
 }
 
+void UIHandler::HideControlsForView() {
+  // The caster lets go of the object that opened the view, so that looking at it after the view closes
+  // offers the hand button again.
+  RaycastHandler::Instance().ForgetInteractable();
+  DisableCFCGInteractable();
+}
+void UIHandler::ShowControlsAfterView() { EnableCFCGInteractable(); }
+void UIHandler::HideHandButton() { DisableInteractBtn(); }
+
 // ---- life cycle ----
 
 void UIHandler::Awake() { Instance = this; }
@@ -245,4 +254,7 @@ SNEAK_REFLECT(UIHandler, [](auto& r) {
   r.Method("SetSound", &UIHandler::SetSoundFrom);
   r.Method("SetStealthMode", &UIHandler::SetStealthMode);
   r.Method("StartPizzaTimer", &UIHandler::StartPizzaTimer);
+  r.Method("DisableCFCGInteractable", &UIHandler::HideControlsForView);
+  r.Method("EnableCFCGInteractable", &UIHandler::ShowControlsAfterView);
+  r.Method("DisableInteractBtn", &UIHandler::HideHandButton);
 });

@@ -43,6 +43,12 @@ class UIHandler : public engine::Component {
   static void DisableCFCGInteractable();
   static void EnableCFCGInteractable();
 
+  // Scene events reach the three switches above through these: a puzzle's close-up view (the padlock, the
+  // laptop, the control panel) takes the controls and the hand button away while it shows.
+  void HideControlsForView();
+  void ShowControlsAfterView();
+  void HideHandButton();
+
   void Awake() override;
   void Start() override;
   void Update() override;

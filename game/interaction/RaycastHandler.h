@@ -24,6 +24,9 @@ class RaycastHandler : public Singleton<RaycastHandler> {
   static engine::Camera* PlayerCamera();
 
   void Update() override;
+  // Lets go of what the look ray rests on (its hand button goes), so that looking at it again after a
+  // close-up view offers the button anew.
+  void ForgetInteractable() { DisableInteractable(); }
 
  private:
   void HandleInteractable(IInteractable* interactable);
