@@ -319,23 +319,24 @@ def make_hud(s):
                          itemName=ref(name, "Text")))
         slots.append(slot)
 
-    notepad = s.obj("NotepadPanel", root, active=False, comps=[rect((0.5, 0.5), (520, 360)),
-                                                               image([1, 0.97, 0.8, 1])])
+    out["notepad"] = notepad = s.obj("NotepadPanel", root, active=False, comps=[rect((0.5, 0.5), (520, 360)),
+                                                                                image([1, 0.97, 0.8, 1])])
     label(s, notepad, "NoteTitle", "Notepad", 34, box=(480, 50), pos=(0, 130), color=[0.2, 0.15, 0.1, 1])
-    label(s, notepad, "NoteText", "Your Pin is ????", 30, box=(480, 120), pos=(0, 20), color=[0.2, 0.15, 0.1, 1])
+    out["noteText"] = label(s, notepad, "NoteText", "Your Pin is ????", 30, box=(480, 120), pos=(0, 20),
+                            color=[0.2, 0.15, 0.1, 1])
     button(s, notepad, "NoteCloseBtn", "Close", (0.5, 0), (200, 60), (0, 50),
            [call(notepad, "SceneObject", "SetActive", False)])
     s.add(bar, comp("InventoryUI", inventory=ref(inventory, "Inventory"),
                     slots=[ref(slot, "InventorySlot") for slot in slots],
                     inventoryItemEvents=[{"inventoryItemName": "NotepadKidsRoom",
-                                          "inventoryItemClickEvent": [call(notepad, "SceneObject", "SetActive",
-                                                                           True)]}]))
+                                          "inventoryItemClickEvent": [call(notepad, "NotepadHandler",
+                                                                           "Enable")]}]))
 
     # Notes pinned up in the garage, shown on the HUD when looked at.
     out["pinNote"] = pin = s.obj("PinNotePanel", root, active=False,
                                  comps=[rect((0.5, 0.5), (560, 300)), image([1, 1, 0.75, 1])])
-    label(s, pin, "PinNoteText", "Your contol panel pin is: ????", 28, box=(520, 120), pos=(0, 30),
-          color=[0.2, 0.15, 0.1, 1])
+    out["pinNoteText"] = label(s, pin, "PinNoteText", "Your contol panel pin is: ????", 28, box=(520, 120),
+                               pos=(0, 30), color=[0.2, 0.15, 0.1, 1])
     button(s, pin, "PinNoteCloseBtn", "Close", (0.5, 0), (200, 60), (0, 50),
            [call(pin, "SceneObject", "SetActive", False)])
     out["passwordNote"] = pw = s.obj("PasswordNotePanel", root, active=False,

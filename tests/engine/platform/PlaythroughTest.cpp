@@ -3,11 +3,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Playthrough.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TestWorld.h"
 
@@ -94,6 +97,54 @@ TEST_F(PlaythroughTest, WalkingWithoutAPlayerFailsClearly) {
   EXPECT_NE(failure.find("no player character"), std::string::npos) << failure;
 }
 
+TEST_F(PlaythroughTest, ReadsACodeOffTheScreenAndTypesIt) {
+  status->SetText("Your Pin is 4721");
+  auto& field = engine::ui::CreateUiObject(*tw->Find("Canvas"), "Entry");
+  field.GetComponent<engine::ui::RectTransform>()->SetFixed({0.5f, 0}, {300, 60}, {0, 60});
+  auto& entry = field.AddComponent<engine::ui::InputField>();
+  entry.ActivateInputField();
+  EXPECT_EQ(Play(json::parse(R"({"steps": [
+      {"do": "read", "text": "Pin is {}", "as": "pin"},
+      {"do": "read", "text": "Your {} is", "as": "what"},
+      {"do": "type", "text": "{pin}-{what}-{pin}"}]})")),
+            "ok");
+  EXPECT_EQ(entry.text(), "4721-Pin-4721");
+  const std::string failure = Play(json::parse(R"({"steps": [{"do": "read", "text": "PIN: {}", "as": "pin"}]})"));
+  EXPECT_NE(failure.find("step 1 (read PIN: {}): nothing on screen reads like that"), std::string::npos) << failure;
+}
+
+// Records where the first touch of a frame went down.
+struct TouchRecorder : engine::Component {
+  SNEAK_COMPONENT(TouchRecorder)
+  std::vector<engine::Vec2> began;
+  void Update() override {
+    const auto& input = engine::InputSystem::Of(world());
+    if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)
+      began.push_back(input.GetTouch(0).position);
+  }
+};
+
+TEST_F(PlaythroughTest, TapsAWorldObjectWhereTheCameraShowsIt) {
+  auto& eye = tw->CreateObject("Eye");
+  engine::Camera& camera = eye.AddComponent<engine::Camera>();
+  auto& wheel = tw->CreateObject("Wheel");
+  wheel.transform().SetPosition({0.5f, -0.3f, 4});
+  auto& behind = tw->CreateObject("Behind");
+  behind.transform().SetPosition({0, 0, -4});
+  auto& recorder = tw->CreateObject("Recorder").AddComponent<TouchRecorder>();
+
+  EXPECT_EQ(Play(json::parse(R"({"steps": [{"do": "tapObject", "object": "Wheel"}]})")), "ok");
+  const engine::Vec3 expected =
+      camera.WorldToScreenPoint(wheel.transform().position(), engine::ui::Screen::Of(tw.world()).size());
+  ASSERT_EQ(recorder.began.size(), 1u);
+  EXPECT_NEAR(recorder.began[0].x, expected.x, 0.5f);
+  EXPECT_NEAR(recorder.began[0].y, expected.y, 0.5f);
+
+  const std::string failure = Play(json::parse(R"({"steps": [{"do": "tapObject", "object": "Behind"}]})"));
+  EXPECT_NE(failure.find("step 1 (tapObject Behind): the object is not in view"), std::string::npos) << failure;
+  EXPECT_EQ(recorder.began.size(), 1u);
+}
+
 TEST(PlaythroughParse, BadScriptsSayWhereAndWhat) {
   struct Case {
     const char* script;
@@ -117,7 +168,8 @@ TEST(PlaythroughParse, BadScriptsSayWhereAndWhat) {
 }
 
 TEST(PlaythroughParse, TheShippedPlaythroughsAreValid) {
-  for (const char* name : {"Demo"}) {
+  for (const char* name : {"Demo", "house-finish", "house-wrong-password", "house-wrong-pin", "house-recorder-empty",
+                           "house-chains-no-pliers"}) {
     std::string error;
     EXPECT_TRUE(Playthrough::Load(std::string(SNEAK_CONTENT_DIR) + "/playthroughs/" + name + ".json", &error)) << error;
   }

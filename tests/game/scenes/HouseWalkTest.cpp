@@ -5,6 +5,8 @@
 #include "engine/ui/UiDriver.h"
 #include "game/core/UIHandler.h"
 #include "game/interaction/SimpleInteractableObj.h"
+#include "game/puzzles/ControlPanel.h"
+#include "game/puzzles/PadlockController.h"
 
 namespace {
 using namespace engine;
@@ -81,11 +83,22 @@ TEST_F(HouseWalkTest, TheLockedRoomKeepsTheChildIn) {
 }
 
 TEST_F(HouseWalkTest, AWalkFromTheKidsRoomReachesTheFinish) {
-  UseWithHandButton("Padlock");  // stands in for the padlock puzzle: the door opens
+  // The padlock's code, as the notepad tells it: the door opens once the lock has.
+  auto* padlock = Object("Padlock").GetComponent<PadlockSystem::PadlockController>();
+  ASSERT_NE(padlock, nullptr);
+  padlock->playerCombi = padlock->yourCombination;
+  padlock->CheckCombination();
+  w.RunFor(PadlockSystem::PadlockController::kOpenSeconds + 0.7);
   ASSERT_TRUE(WalkTo({-1, 0, 5})) << Where();
   UseWithHandButton("KitchenDoor");
-  ASSERT_TRUE(WalkTo({8.6f, 0, 3.6f})) << Where();
-  UseWithHandButton("ControlPanel");  // stands in for the control panel: the back door and the gate open
+  ASSERT_TRUE(WalkTo({9.0f, 0, 5.0f})) << Where();
+  // The control panel's PIN unlocks the back door and the gate; the child opens them.
+  auto* panel = Object("ControlPanel").GetComponent<ControlPanel>();
+  ASSERT_NE(panel, nullptr);
+  panel->inputField->SetText(panel->pin);
+  panel->CheckPin();
+  UseWithHandButton("BackDoor");
+  UseWithHandButton("GardenGate");
   ASSERT_TRUE(WalkTo({13, 0, 5})) << Where();
   EXPECT_TRUE(Object("FinalDestination1").activeSelf());
   EXPECT_FALSE(Object("FinalDestination2").activeSelf());
