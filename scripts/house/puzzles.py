@@ -111,7 +111,7 @@ def place_padlock(ctx):
 
     # Four wheels along the body's face, each a dial with a notch that shows how far it has turned.
     for i in range(4):
-        wheel = s.obj(f"PadlockWheel{i + 1}", model, pos=(-0.15 + 0.1 * i, -0.04, -0.075),
+        wheel = s.obj(f"PadlockWheel{i + 1}", model, pos=(-0.15 + 0.1 * i, -0.08, -0.075),
                       scale=(0.085, 0.085, 0.03), comps=[comp("BoxCollider")])
         s.obj("Dial", wheel, rot=(90, 0, 0), scale=(1, 0.5, 1), comps=[mesh("Cylinder", DARK)])
         s.obj("Notch", wheel, pos=(0, 0.32, -0.6), scale=(0.16, 0.34, 0.3), comps=[mesh("Box", WHITE)])
