@@ -4,10 +4,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/content/Content.h"
 #include "engine/content/Prefs.h"
 #include "engine/content/Reflect.h"
 #include "engine/content/SceneLoader.h"
@@ -110,40 +112,65 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Reports wall time and the process's CPU time: on a busy machine the second is the fairer figure, loading being
-// single-threaded. The JSON parse alone is shown beside it.
+// One load of the scene into `scene`: wall and CPU seconds.
+std::pair<double, double> Load(engine::Scene& scene) {
+  auto start = std::chrono::steady_clock::now();
+  double cpuStart = CpuSeconds();
+  engine::content::BuildScene(scene);
+  double cpu = CpuSeconds() - cpuStart;
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpu};
+}
+
+// Reports wall time and the process's CPU time of a warm load (the first load of the process, which also grows
+// the heap and the parser's buffers, is shown on its own): on a busy machine CPU time is the fairer figure,
+// loading being single-threaded, and the fastest load shows what the loader costs when nothing else takes the
+// machine. The JSON parse alone (the loader's own, text to tree and freed) is shown beside it; the label says
+// whether the mean warm load is within the target.
 void BM_LoadSceneTwoThousandObjects(benchmark::State& state) {
+  constexpr double kTargetMs = 30;
   fs::path root = WriteBigScene();
   engine::content::SetContentDir(root);
   engine::World world(std::make_unique<engine::ManualClock>());
-  double wall = 0, cpu = 0, parseCpu = 0;
-  int loads = 0;
   std::ifstream in(root / "scenes" / "Big.json");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  double firstCpu = 0;
+  {
+    engine::Scene scene(world, "Big", 0);
+    firstCpu = Load(scene).second;
+    scene.DestroyAll();
+  }
+  double wall = 0, cpu = 0, parseCpu = 0, bestCpu = 1e9;
+  int loads = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    double cpuStart = CpuSeconds();
-    {
-      engine::Scene scene(world, "Big", 0);
-      engine::content::BuildScene(scene);
-      cpu += CpuSeconds() - cpuStart;
-      wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      state.PauseTiming();
-      scene.DestroyAll();
-    }
+    auto scene = std::make_unique<engine::Scene>(world, "Big", 0);
+    auto [loadWall, loadCpu] = Load(*scene);
+    state.PauseTiming();
+    scene->DestroyAll();
+    scene.reset();
+    wall += loadWall;
+    cpu += loadCpu;
+    bestCpu = std::min(bestCpu, loadCpu);
     double parseStart = CpuSeconds();
-    { auto json = engine::content::Json::parse(text); }
+    {
+      std::vector<engine::content::ContentIssue> issues;
+      auto json = engine::content::ParseJson(text, "Big.json", issues);
+      engine::content::FreeJson(*json);
+    }
     parseCpu += CpuSeconds() - parseStart;
     state.ResumeTiming();
     ++loads;
   }
+  double meanCpuMs = cpu / loads * 1e3;
   state.counters["load_ms"] = wall / loads * 1e3;
-  state.counters["load_cpu_ms"] = cpu / loads * 1e3;
+  state.counters["load_cpu_ms"] = meanCpuMs;
+  state.counters["load_best_cpu_ms"] = bestCpu * 1e3;
+  state.counters["first_load_cpu_ms"] = firstCpu * 1e3;
   state.counters["json_parse_cpu_ms"] = parseCpu / loads * 1e3;
-  state.counters["target_ms"] = 30;
+  state.counters["target_ms"] = kTargetMs;
+  state.SetLabel(meanCpuMs <= kTargetMs ? "load within the 30 ms target" : "load OVER the 30 ms target");
   fs::remove_all(root);
 }
-BENCHMARK(BM_LoadSceneTwoThousandObjects)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadSceneTwoThousandObjects)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

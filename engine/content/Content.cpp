@@ -1,5 +1,7 @@
 #include "engine/content/Content.h"
 
+#include <simdjson.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -93,13 +95,109 @@ std::string DisplayName(const fs::path& file) {
   return file.generic_string();
 }
 
-std::optional<Json> ParseJson(std::string_view text, const std::string& displayName,
+namespace {
+
+// Large scenes are read by simdjson (a few hundred MB/s faster than nlohmann's lexer) and the loader's tree is
+// then built in one walk, every array and object sized before it is filled.
+void Convert(simdjson::dom::element e, Json& out) {
+  using simdjson::dom::element_type;
+  switch (e.type()) {
+    case element_type::ARRAY: {
+      simdjson::dom::array items = e.get_array().value_unsafe();
+      out = Json::array();
+      auto& array = out.get_ref<Json::array_t&>();
+      array.resize(items.size());
+      size_t i = 0;
+      for (simdjson::dom::element item : items) Convert(item, array[i++]);
+      break;
+    }
+    case element_type::OBJECT: {
+      simdjson::dom::object members = e.get_object().value_unsafe();
+      out = Json::object();
+      auto& object = out.get_ref<Json::object_t&>();
+      object.reserve(members.size());
+      // A key written twice keeps its first place and its last value, as nlohmann's own parser does.
+      for (simdjson::dom::key_value_pair member : members) {
+        Json* slot = nullptr;
+        for (auto& [key, value] : object) {
+          if (key == member.key) {
+            slot = &value;
+            break;
+          }
+        }
+        if (!slot) {
+          slot = &object
+                      .Json::object_t::Container::emplace_back(std::piecewise_construct,
+                                                               std::forward_as_tuple(member.key), std::tuple<>())
+                      .second;
+        }
+        Convert(member.value, *slot);
+      }
+      break;
+    }
+    case element_type::INT64: {
+      // nlohmann keeps non-negative integers as unsigned; the codecs and messages expect the same here.
+      int64_t v = e.get_int64().value_unsafe();
+      if (v >= 0)
+        out = static_cast<uint64_t>(v);
+      else
+        out = v;
+      break;
+    }
+    case element_type::UINT64: out = e.get_uint64().value_unsafe(); break;
+    case element_type::DOUBLE: out = e.get_double().value_unsafe(); break;
+    case element_type::STRING: out = std::string(e.get_string().value_unsafe()); break;
+    case element_type::BOOL: out = e.get_bool().value_unsafe(); break;
+    case element_type::NULL_VALUE: out = nullptr; break;
+  }
+}
+
+// `padded`: SIMDJSON_PADDING readable bytes follow the text, so simdjson reads it where it is.
+std::optional<Json> ParseFast(std::string_view text, bool padded) {
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+  Json out;
+  Convert(root, out);
+  return out;
+}
+
+// Frees `json` below `depth` levels leaf-first, so that every container is already empty when nlohmann frees
+// it (it would otherwise copy each container's items onto a scratch stack of its own first). Deeper levels, which
+// only a file nlohmann alone could read may have, are left to nlohmann's own (non-recursive) freeing.
+void FreeLeafFirst(Json& json, int depth) {
+  if (depth <= 0) return;
+  if (json.is_array()) {
+    auto& array = json.get_ref<Json::array_t&>();
+    for (Json& item : array) FreeLeafFirst(item, depth - 1);
+    array.clear();
+  } else if (json.is_object()) {
+    auto& object = json.get_ref<Json::object_t&>();
+    for (auto& member : object) FreeLeafFirst(member.second, depth - 1);
+    object.clear();
+  }
+}
+
+}  // namespace
+
+void FreeJson(Json& json) {
+  FreeLeafFirst(json, 64);
+  json = nullptr;
+}
+
+namespace {
+
+std::optional<Json> ParseText(std::string_view text, bool padded, const std::string& displayName,
                               std::vector<ContentIssue>& issues) {
+  // What simdjson refuses, nlohmann decides: it reads the rare valid files simdjson does not (integers beyond 64
+  // bits, a byte order mark, nesting deeper than 1024), and for bad ones it tells the line and column.
+  if (auto fast = ParseFast(text, padded)) return fast;
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
+    // e.byte counts the offending character itself (from 1): the column is that character's own.
     size_t line = 1, column = 1;
-    for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
       if (text[i] == '\n')
         line++, column = 1;
       else
@@ -118,15 +216,33 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& displayN
   }
 }
 
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, const std::string& displayName,
+                              std::vector<ContentIssue>& issues) {
+  return ParseText(text, false, displayName, issues);
+}
+
 std::optional<Json> ReadJsonFile(const fs::path& file, std::vector<ContentIssue>& issues) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     issues.push_back({DisplayName(file), "", "cannot be read (missing or unreadable)"});
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseJson(text.str(), DisplayName(file), issues);
+  std::error_code ec;
+  auto size = fs::file_size(file, ec);
+  if (ec || size == 0) {  // not a regular file: read what comes
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), DisplayName(file), issues);
+  }
+  // Read into a buffer kept for the next file, with simdjson's padding behind the text: nothing is copied and no
+  // large block is asked of the system per file.
+  thread_local std::string buffer;
+  buffer.resize(size + simdjson::SIMDJSON_PADDING);
+  in.read(buffer.data(), static_cast<std::streamsize>(size));
+  std::string_view text(buffer.data(), static_cast<size_t>(in.gcount()));
+  return ParseText(text, true, DisplayName(file), issues);
 }
 
 const std::vector<std::string>& LayerNames() {

@@ -49,6 +49,8 @@ std::string DisplayName(const std::filesystem::path& file);
 // Reads and parses a JSON file; a missing file or bad JSON becomes one issue (with line and column).
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::vector<ContentIssue>& issues);
 std::optional<Json> ParseJson(std::string_view text, const std::string& displayName, std::vector<ContentIssue>& issues);
+// Lets go of a large parsed tree faster than its destructor would (the same result: `json` ends null).
+void FreeJson(Json& json);
 
 // Names of the 32 physics layers from content/layers.json (an array of 32 strings, or {"layers": [...]});
 // empty names when there is no such file.

@@ -1,6 +1,7 @@
 #include "engine/content/Reflect.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace engine::content {
@@ -8,6 +9,10 @@ namespace engine::content {
 namespace {
 
 void AppendEscaped(std::string& out, std::string_view key) {
+  if (key.find_first_of("~/") == std::string_view::npos) {
+    out += key;
+    return;
+  }
   for (char c : key) {
     if (c == '~')
       out += "~0";
@@ -18,21 +23,43 @@ void AppendEscaped(std::string& out, std::string_view key) {
   }
 }
 
+void AppendStep(std::string& out, const PathRef& step) {
+  out += '/';
+  if (step.index >= 0) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, step.index).ptr;
+    out.append(digits, end);
+  } else {
+    AppendEscaped(out, step.key);
+  }
+}
+
 }  // namespace
 
+// Every "fields" object of a file has its path written out once, so this stays cheap: the steps are gathered on
+// the stack (a heap list only for unusually deep paths) and the text is grown once.
 std::string PathRef::ToString() const {
-  std::vector<const PathRef*> chain;
+  constexpr size_t kShallow = 32;
+  const PathRef* shallow[kShallow];
+  std::vector<const PathRef*> deep;
+  size_t count = 0;
+  size_t length = 0;
   const PathRef* root = this;
-  for (; root->parent; root = root->parent) chain.push_back(root);
-  std::string out(root->key);
-  if (chain.empty()) return out.empty() ? "/" : out;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    out += '/';
-    if ((*it)->index >= 0)
-      out += std::to_string((*it)->index);
-    else
-      AppendEscaped(out, (*it)->key);
+  for (; root->parent; root = root->parent) {
+    if (count < kShallow) {
+      shallow[count] = root;
+    } else {
+      if (deep.empty()) deep.assign(shallow, shallow + kShallow);
+      deep.push_back(root);
+    }
+    ++count;
+    length += 1 + (root->index >= 0 ? 20 : root->key.size());
   }
+  std::string out(root->key);
+  if (count == 0) return out.empty() ? "/" : out;
+  out.reserve(out.size() + length);
+  const PathRef* const* steps = deep.empty() ? shallow : deep.data();
+  for (size_t i = count; i-- > 0;) AppendStep(out, *steps[i]);
   return out;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -101,7 +103,7 @@ class FileContext final : public ReadContext {
   bool ReadObject(const Json& value, const PathRef& path, SceneObject*& out) override {
     out = nullptr;
     if (value.is_null()) return true;
-    PlanObject* target = ReadRefId(value, path, {"ref"});
+    PlanObject* target = ReadRefId(value, path, nullptr);
     if (!target) return false;
     out = target->built;
     return true;
@@ -111,12 +113,13 @@ class FileContext final : public ReadContext {
                      Component*& out) override {
     out = nullptr;
     if (value.is_null()) return true;
-    PlanObject* target = ReadRefId(value, path, {"ref", "component"});
+    const Json* component = nullptr;
+    PlanObject* target = ReadRefId(value, path, &component);
     if (!target) return false;
     const PlanComponent* found = nullptr;
     std::string wantedName = wanted.empty() ? "the field's type" : std::string(wanted);
-    if (value.contains("component")) {
-      const Json& typeName = value["component"];
+    if (component) {
+      const Json& typeName = *component;
       PathRef at = path.Key("component");
       if (!typeName.is_string()) return Fail(at, "a component type name", typeName), false;
       const TypeInfo* type = TypeRegistry::Global().Find(typeName.get<std::string>());
@@ -197,20 +200,41 @@ class FileContext final : public ReadContext {
     return false;
   }
 
-  // Checks that an object has only the listed keys.
-  bool OnlyKeys(const Json& value, const PathRef& path, std::initializer_list<std::string_view> keys) {
+  // Picks the members of a JSON object by name in one pass (`out[k]` for `names[k]`, null when absent) and reports
+  // every other key. False when there was one.
+  template <size_t N>
+  bool Pick(const Json& value, const PathRef& path, const std::string_view (&names)[N], const Json* (&out)[N]) {
+    for (auto& slot : out) slot = nullptr;
     bool ok = true;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      bool known = false;
-      for (auto k : keys) known = known || k == it.key();
-      if (!known) {
-        std::string list;
-        for (auto k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-        FailMessage(path.Key(it.key()), "unknown key \"" + it.key() + "\" (expected one of " + list + ")");
+    for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+      size_t k = 0;
+      while (k < N && names[k] != key) ++k;
+      if (k < N) {
+        out[k] = &member;
+      } else {
+        UnknownKey(path, key, names, N);
         ok = false;
       }
     }
     return ok;
+  }
+
+  // Checks that an object has only the listed keys.
+  bool OnlyKeys(const Json& value, const PathRef& path, std::initializer_list<std::string_view> keys) {
+    bool ok = true;
+    for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        UnknownKey(path, key, keys.begin(), keys.size());
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
+  void UnknownKey(const PathRef& path, const std::string& key, const std::string_view* names, size_t count) {
+    std::string list;
+    for (size_t k = 0; k < count; ++k) list += (list.empty() ? "" : ", ") + std::string(names[k]);
+    FailMessage(path.Key(key), "unknown key \"" + key + "\" (expected one of " + list + ")");
   }
 
   PlanObject* LookUp(const Json& id, const PathRef& path) {
@@ -223,11 +247,24 @@ class FileContext final : public ReadContext {
   }
 
  private:
-  PlanObject* ReadRefId(const Json& value, const PathRef& path, std::initializer_list<std::string_view> keys) {
-    if (!value.is_object() || !value.contains("ref"))
-      return Fail(path, "a reference {\"ref\": id} or null", value), nullptr;
-    if (!OnlyKeys(value, path, keys)) return nullptr;
-    return LookUp(value["ref"], path.Key("ref"));
+  // {"ref": id} for an object, {"ref": id, "component": type} for a component (`component` not null).
+  PlanObject* ReadRefId(const Json& value, const PathRef& path, const Json** component) {
+    static constexpr std::string_view kObjectKeys[] = {"ref"};
+    static constexpr std::string_view kComponentKeys[] = {"ref", "component"};
+    const Json* ref = nullptr;
+    if (value.is_object()) {
+      if (auto found = value.find("ref"); found != value.end()) ref = &*found;
+    }
+    if (!ref) return Fail(path, "a reference {\"ref\": id} or null", value), nullptr;
+    if (component) {
+      const Json* keys[2];
+      if (!Pick(value, path, kComponentKeys, keys)) return nullptr;
+      *component = keys[1];
+    } else {
+      const Json* keys[1];
+      if (!Pick(value, path, kObjectKeys, keys)) return nullptr;
+    }
+    return LookUp(*ref, path.Key("ref"));
   }
 
   template <class Pred>
@@ -366,32 +403,28 @@ class Planner {
   std::unique_ptr<PlanObject> PlanEntry(const Json& j, const PathRef& path, Scope& scope, int depth) {
     FileContext ctx(plan_, scope, false);
     if (!j.is_object()) return ctx.Fail(path, "an object", j), nullptr;
-    if (!ctx.OnlyKeys(
-            j, path,
-            {"id", "name", "tag", "layer", "active", "transform", "components", "children", "prefab", "overrides"})) {
-      return nullptr;
-    }
+    const Json* keys[std::size(kObjectKeys)];
+    if (!ctx.Pick(j, path, kObjectKeys, keys)) return nullptr;
     std::unique_ptr<PlanObject> object;
     Scope* prefabScope = nullptr;
-    if (j.contains("prefab")) {
-      object = PlanPrefabBase(j["prefab"], path.Key("prefab"), scope, depth, prefabScope);
+    if (const Json* prefab = keys[kPrefab]) {
+      object = PlanPrefabBase(*prefab, path.Key("prefab"), scope, depth, prefabScope);
       if (!object) return nullptr;
     } else {
-      if (j.contains("overrides")) ctx.FailMessage(path.Key("overrides"), "\"overrides\" needs \"prefab\"");
+      if (keys[kOverrides]) ctx.FailMessage(path.Key("overrides"), "\"overrides\" needs \"prefab\"");
       object = std::make_unique<PlanObject>();
     }
-    if (j.contains("id")) {
-      const Json& id = j["id"];
-      if (!id.is_number_integer()) {
-        ctx.Fail(path.Key("id"), "an integer id", id);
-      } else if (!scope.ids.emplace(id.get<int64_t>(), object.get()).second) {
-        ctx.FailMessage(path.Key("id"), "id " + Describe(id) + " is used twice in this file");
+    if (const Json* id = keys[kId]) {
+      if (!id->is_number_integer()) {
+        ctx.Fail(path.Key("id"), "an integer id", *id);
+      } else if (!scope.ids.emplace(id->get<int64_t>(), object.get()).second) {
+        ctx.FailMessage(path.Key("id"), "id " + Describe(*id) + " is used twice in this file");
       }
     }
-    ReadHeader(j, path, ctx, *object);
-    if (j.contains("components")) PlanComponents(j["components"], path.Key("components"), scope, *object);
-    if (j.contains("children")) {
-      const Json& children = j["children"];
+    ReadHeader(keys, path, ctx, *object);
+    if (keys[kComponents]) PlanComponents(*keys[kComponents], path.Key("components"), scope, *object);
+    if (keys[kChildren]) {
+      const Json& children = *keys[kChildren];
       PathRef at = path.Key("children");
       if (!children.is_array()) {
         ctx.Fail(at, "an array of objects", children);
@@ -403,18 +436,22 @@ class Planner {
         }
       }
     }
-    if (prefabScope && j.contains("overrides"))
-      PlanOverrides(j["overrides"], path.Key("overrides"), scope, *prefabScope);
+    if (prefabScope && keys[kOverrides]) PlanOverrides(*keys[kOverrides], path.Key("overrides"), scope, *prefabScope);
     return object;
   }
 
  private:
-  static void ReadHeader(const Json& j, const PathRef& path, FileContext& ctx, PlanObject& o) {
-    if (j.contains("name")) Codec<std::string>::Read(j["name"], o.name, ctx, path.Key("name"));
-    if (j.contains("tag")) Codec<std::string>::Read(j["tag"], o.tag, ctx, path.Key("tag"));
-    if (j.contains("active")) Codec<bool>::Read(j["active"], o.active, ctx, path.Key("active"));
-    if (j.contains("layer")) ReadLayer(j["layer"], path.Key("layer"), ctx, o.layer);
-    if (j.contains("transform")) ReadTransform(j["transform"], path.Key("transform"), ctx, o);
+  // The keys of an object entry, in the order of their indices below.
+  static constexpr std::string_view kObjectKeys[] = {"id",        "name",       "tag",      "layer",  "active",
+                                                     "transform", "components", "children", "prefab", "overrides"};
+  enum ObjectKey { kId, kName, kTag, kLayer, kActive, kTransform, kComponents, kChildren, kPrefab, kOverrides };
+
+  static void ReadHeader(const Json* const* keys, const PathRef& path, FileContext& ctx, PlanObject& o) {
+    if (keys[kName]) Codec<std::string>::Read(*keys[kName], o.name, ctx, path.Key("name"));
+    if (keys[kTag]) Codec<std::string>::Read(*keys[kTag], o.tag, ctx, path.Key("tag"));
+    if (keys[kActive]) Codec<bool>::Read(*keys[kActive], o.active, ctx, path.Key("active"));
+    if (keys[kLayer]) ReadLayer(*keys[kLayer], path.Key("layer"), ctx, o.layer);
+    if (keys[kTransform]) ReadTransform(*keys[kTransform], path.Key("transform"), ctx, o);
   }
 
   static void ReadLayer(const Json& j, const PathRef& path, FileContext& ctx, int& layer) {
@@ -429,10 +466,12 @@ class Planner {
 
   static void ReadTransform(const Json& j, const PathRef& path, FileContext& ctx, PlanObject& o) {
     if (!j.is_object()) return ctx.Fail(path, "an object with position, rotation and scale", j);
-    if (!ctx.OnlyKeys(j, path, {"position", "rotation", "scale"})) return;
-    if (j.contains("position")) Codec<Vec3>::Read(j["position"], o.position, ctx, path.Key("position"));
-    if (j.contains("rotation")) Codec<Quat>::Read(j["rotation"], o.rotation, ctx, path.Key("rotation"));
-    if (j.contains("scale")) Codec<Vec3>::Read(j["scale"], o.scale, ctx, path.Key("scale"));
+    static constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
+    const Json* keys[3];
+    if (!ctx.Pick(j, path, kTransformKeys, keys)) return;
+    if (keys[0]) Codec<Vec3>::Read(*keys[0], o.position, ctx, path.Key("position"));
+    if (keys[1]) Codec<Quat>::Read(*keys[1], o.rotation, ctx, path.Key("rotation"));
+    if (keys[2]) Codec<Vec3>::Read(*keys[2], o.scale, ctx, path.Key("scale"));
   }
 
   static std::string FieldList(const TypeInfo& type) {
@@ -445,15 +484,17 @@ class Planner {
   void PlanFields(const Json& fields, const PathRef& path, Scope& scope, FileContext& ctx, PlanComponent& component) {
     if (!fields.is_object()) return ctx.Fail(path, "an object of field values", fields);
     const std::string* fieldsAt = &plan_.fieldPaths.emplace_back(path.ToString());
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-      const FieldInfo* field = component.type->FindField(it.key());
-      PathRef at = path.Key(it.key());
+    const auto& members = fields.get_ref<const Json::object_t&>();
+    component.fields.reserve(component.fields.size() + members.size());
+    for (const auto& [key, value] : members) {
+      const FieldInfo* field = component.type->FindField(key);
+      PathRef at = path.Key(key);
       if (!field) {
-        ctx.FailMessage(at, "unknown field \"" + it.key() + "\" of " + component.type->name +
+        ctx.FailMessage(at, "unknown field \"" + key + "\" of " + component.type->name +
                                 " (its fields: " + FieldList(*component.type) + ")");
         continue;
       }
-      PlanField planned{field, &it.value(), &scope, fieldsAt, it.key()};
+      PlanField planned{field, &value, &scope, fieldsAt, key};
       bool replaced = false;
       for (PlanField& f : component.fields) {
         if (f.field == field) f = planned, replaced = true;
@@ -472,6 +513,7 @@ class Planner {
   void PlanComponents(const Json& list, const PathRef& path, Scope& scope, PlanObject& object) {
     FileContext ctx(plan_, scope, false);
     if (!list.is_array()) return ctx.Fail(path, "an array of components", list);
+    object.components.reserve(object.components.size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
       const Json& c = list[i];
       PathRef at = path.Index(i);
@@ -479,12 +521,14 @@ class Planner {
         ctx.Fail(at, "a component {\"type\": name, \"fields\": {...}}", c);
         continue;
       }
-      if (!ctx.OnlyKeys(c, at, {"type", "enabled", "fields"})) continue;
-      if (!c.contains("type")) {
+      static constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
+      const Json* keys[3];
+      if (!ctx.Pick(c, at, kComponentKeys, keys)) continue;
+      if (!keys[0]) {
         ctx.FailMessage(at, "a component needs \"type\"");
         continue;
       }
-      const TypeInfo* type = ComponentType(c["type"], at.Key("type"), ctx);
+      const TypeInfo* type = ComponentType(*keys[0], at.Key("type"), ctx);
       if (!type) continue;
       if (!type->create) {
         ctx.FailMessage(at.Key("type"), type->name + " cannot be made from a content file (it is abstract)");
@@ -492,8 +536,8 @@ class Planner {
       }
       PlanComponent planned;
       planned.type = type;
-      if (c.contains("enabled")) Codec<bool>::Read(c["enabled"], planned.enabled, ctx, at.Key("enabled"));
-      if (c.contains("fields")) PlanFields(c["fields"], at.Key("fields"), scope, ctx, planned);
+      if (keys[1]) Codec<bool>::Read(*keys[1], planned.enabled, ctx, at.Key("enabled"));
+      if (keys[2]) PlanFields(*keys[2], at.Key("fields"), scope, ctx, planned);
       object.components.push_back(std::move(planned));
     }
   }
@@ -770,6 +814,7 @@ void BuildSceneFromFile(Scene& scene, const fs::path& file) {
   auto json = ReadJsonFile(file, issues);
   if (!json) throw ContentError(issues);
   BuildSceneFromJson(scene, *json, DisplayName(file));
+  FreeJson(*json);
 }
 
 void BuildSceneFromJson(Scene& scene, const Json& json, const std::string& displayName) {
