@@ -1,6 +1,9 @@
 #include "game/ai/PunishmentHandler.h"
 
+#include <cmath>
+
 #include "engine/character/CharacterController.h"
+#include "engine/character/ThirdPersonCamera.h"
 #include "engine/content/Prefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +12,7 @@
 #include "game/ai/DogHandler.h"
 #include "game/chores/CleanableObject.h"
 #include "game/chores/TrashHandler.h"
+#include "game/core/PlayerController.h"
 #include "game/core/UIHandler.h"
 #include "game/puzzles/ShortTermInfo.h"
 
@@ -26,6 +30,9 @@ void PunishmentHandler::StartPunishment() {
 }
 
 engine::Routine PunishmentHandler::GivePunishment() {
+  // A child who has already reached the finish got away: a parent who runs it down on the street afterwards
+  // (the dogs' alarm sends the Father after it) no longer turns the won level into a lost one.
+  if (UIHandler* hud = UIHandler::Instance.Get(); hud && hud->isLevelComplete()) co_return;
   punishing_ = true;
   SetShown(fatherObj, false);
   SetShown(motherObj, false);
@@ -92,13 +99,21 @@ void PunishmentHandler::ToggleTrashPunishment(bool byMother) {
   PlacePlayer(trashPlayerPosition);
 }
 
-// The character controller is told as well, so that it does not carry a fall speed to the new spot.
+// The character controller is told as well, so that it does not carry a fall speed to the new spot. The camera
+// turns round behind the child at once: brought to the chore, the player looks at it, not at the wall the
+// child was caught in front of.
 void PunishmentHandler::PlacePlayer(const engine::Ref<engine::SceneObject>& spot) {
   if (!playerTransform || !spot) return;
   const engine::Vec3 position = spot->transform().position();
   const engine::Quat rotation = spot->transform().rotation();
   if (auto* controller = playerTransform->GetComponent<engine::CharacterController>()) controller->Teleport(position);
   playerTransform->transform().SetPositionAndRotation(position, rotation);
+  auto* child = playerTransform->GetComponent<PlayerController>();
+  if (engine::ThirdPersonCamera* camera = child ? child->thirdPersonCamera.Get() : nullptr) {
+    const engine::Vec3 f = spot->transform().forward();
+    if (std::abs(f.x) + std::abs(f.z) > 1e-5f) camera->SetHorizontalLook(glm::degrees(std::atan2(f.x, f.z)));
+    camera->SnapToTarget();
+  }
 }
 
 #include "engine/content/Reflect.h"

@@ -1,15 +1,28 @@
 #include "game/chores/CleanableObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/VertexColors.h"
 
+namespace {
+// A flat mesh (every vertex at height 0) is split as a plane, anything else as a box.
+std::shared_ptr<engine::Mesh> Split(const engine::Mesh* mesh, int divisions) {
+  const bool flat = mesh && std::all_of(mesh->vertices.begin(), mesh->vertices.end(),
+                                        [](const engine::Vec3& v) { return std::abs(v.y) < 1e-6f; });
+  if (flat) return engine::meshes::SubdividedPlane({1, 1}, divisions);
+  return engine::meshes::SubdividedBox({1, 1, 1}, divisions);
+}
+}  // namespace
+
 void CleanableObject::Start() {
   if (!meshFilter) meshFilter = GetComponent<engine::MeshFilter>();
-  if (!meshFilter || !meshFilter->mesh) return;
+  if (!meshFilter) return;
+  if (subdivisions > 0) meshFilter->mesh = Split(meshFilter->mesh.get(), subdivisions);
+  if (!meshFilter->mesh) return;
   mesh = engine::vertexcolors::Instantiate(*meshFilter);
   vertexLength = static_cast<int>(mesh->vertices.size());
   vertexColors.assign(mesh->vertices.size(), engine::Color::White());
@@ -67,6 +80,7 @@ SNEAK_REFLECT(CleanableObject, [](auto& r) {
   r.Field("meshFilter", &CleanableObject::meshFilter);
   r.Field("minimumDirt", &CleanableObject::minimumDirt);
   r.Field("maximumRange", &CleanableObject::maximumRange);
+  r.Field("subdivisions", &CleanableObject::subdivisions);
   r.Method("RandomDirty", &CleanableObject::RandomDirty);
   r.Method("Clean", &CleanableObject::Clean);
 });

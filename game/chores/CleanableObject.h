@@ -1,8 +1,9 @@
 #pragma once
 
 // The scene supplies: a MeshFilter with the car's dirt mesh (enough vertices for the spray to paint, e.g. a
-// subdivided box) on this object or in `meshFilter`, `minimumDirt` (the mean dirt at which it counts as clean)
-// and `maximumRange` (the cleanest a vertex starts). Its colliders must be on a layer the spray collides with.
+// subdivided box, or a plain box with `subdivisions` set) on this object or in `meshFilter`, `minimumDirt` (the mean
+// dirt at which it counts as clean) and `maximumRange` (the cleanest a vertex starts). Its colliders must be on a layer
+// the spray collides with.
 
 #include <memory>
 #include <vector>
@@ -30,6 +31,10 @@ class CleanableObject : public engine::Component {
   float minimumDirt = 0.1f;
   bool isCleaned = false;
   float maximumRange = 1;
+  // Scene files can only give primitive meshes, and their corners are too few to wash: above 0 the surface
+  // takes a unit plane (when the mesh is flat, as the primitive plane) or a unit box split into this many quads
+  // along every edge of every face; the object's scale gives it its size.
+  int subdivisions = 0;
 
   // Takes its own copy of the mesh and dirties it at random.
   void Start() override;

@@ -168,6 +168,7 @@ void UIHandler::Restart() {
 void UIHandler::PLaySound() { PlayClick(); }
 
 void UIHandler::LevelComplete() {
+  levelComplete_ = true;
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get()) {
     ads->HideBanner();
     ads->ShowRectBanner();

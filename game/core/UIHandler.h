@@ -62,6 +62,8 @@ class UIHandler : public engine::Component {
   void PLaySound();
   void LevelComplete();
   void LevelFailed();
+  // The child has reached the finish in this level run: nothing may fail the level any more.
+  bool isLevelComplete() const { return levelComplete_; }
   void SetMusic(engine::ui::Slider* slider);
   void SetSound(engine::ui::Slider* slider);
   // The same for scene events, which pass the slider's object.
@@ -74,6 +76,7 @@ class UIHandler : public engine::Component {
   static std::string CashText(float coins);
 
  private:
+  bool levelComplete_ = false;
   engine::Routine PizzaTimer();
   void UpdateCashUI();
   void AdTimerStep();

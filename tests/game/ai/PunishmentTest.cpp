@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HouseAiFixture.h"
+#include "engine/character/ThirdPersonCamera.h"
 #include "engine/content/Prefs.h"
 #include "game/ai/DogHandler.h"
 #include "game/chores/CleanableObject.h"
@@ -120,6 +121,37 @@ TEST_F(PunishmentTest, ChoresTakeTurnsAcrossRestartsThroughTheStore) {
     EXPECT_TRUE(failPanel->activeSelf());
   }
   w.LoadNow("Menu");
+}
+
+// Brought to the chore, the child faces it, and so does the camera behind it, at once.
+TEST_F(PunishmentTest, CameraTurnsRoundBehindTheChildAtTheChore) {
+  w.LoadNow("House");
+  punishment->carWashPlayerPosition->transform().SetPositionAndRotation({3, 0, -10},
+                                                                        engine::math::FromEuler({0, 90, 0}));
+  engine::SceneObject& rig = w->CreateObject("Camera");
+  auto& camera = rig.AddComponent<engine::ThirdPersonCamera>();
+  camera.target = child;
+  camera.SetHorizontalLook(-90);  // the child was caught looking west
+  child->GetComponent<PlayerController>()->thirdPersonCamera = &camera;
+  w.Step();
+  CatchAndWaitForTheChore(false);
+  EXPECT_NEAR(camera.horizontalLook(), 90, 1e-3f);
+  const engine::Vec3 view = rig.transform().forward();
+  EXPECT_GT(view.x, 0.9f);  // looking east, over the child's shoulder
+  EXPECT_LT(rig.transform().position().x, child->transform().position().x);
+}
+
+// The Father sent by the dogs may run the child down on the street after it reached the finish: the level stays
+// won, with no chore and no fail panel.
+TEST_F(PunishmentTest, CatchAfterTheFinishLeavesTheLevelWon) {
+  w.LoadNow("House");
+  UIHandler::Instance->LevelComplete();
+  father->CatchPlayer();
+  w.RunFor(10);
+  EXPECT_FALSE(failPanel->activeSelf());
+  EXPECT_FALSE(punishment->isPunishing());
+  EXPECT_EQ(Message(), "");
+  EXPECT_FALSE(engine::Prefs::HasKey(PunishmentHandler::PunishCount));  // no chore was given
 }
 
 TEST_F(PunishmentTest, TrashChoreWithNoPiecesFailsTheLevelAtOnce) {

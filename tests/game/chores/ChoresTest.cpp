@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/VertexColors.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/chores/CleanableObject.h"
 #include "game/chores/ParticleCollision.h"
@@ -124,6 +126,49 @@ TEST_F(ChoresTest, StartsDirtyAtRandomUpToTheMaximumRange) {
     EXPECT_EQ(car.remainingDirt, car.CalculateRemainingDirt());
   }
 }
+
+// A scene can only give a primitive; with subdivisions set the surface is split finely enough for the spray
+// (a plane as a plane, a box as a box), and sized by the object's scale: a hit on the middle of one long side
+// cleans there and nowhere near the ends.
+struct SplitCase {
+  engine::PrimitiveType shape;
+  Vec3 scale;
+  Vec3 hit;
+  size_t vertices;
+};
+class SplitTest : public ChoresTest, public ::testing::WithParamInterface<SplitCase> {};
+TEST_P(SplitTest, PrimitiveIsSplitIntoAWashableGrid) {
+  const SplitCase& c = GetParam();
+  engine::SceneObject& o = w->CreateObject("Car");
+  o.transform().SetLocalScale(c.scale);
+  auto& filter = o.AddComponent<engine::MeshFilter>();
+  filter.mesh = engine::meshes::Primitive(c.shape);
+  CleanableObject& car = o.AddComponent<CleanableObject>();
+  car.subdivisions = 8;
+  car.maximumRange = 0;  // all filthy
+  w.Step();
+  ASSERT_EQ(car.vertexLength, static_cast<int>(c.vertices));
+  EXPECT_EQ(filter.mesh, car.mesh);  // the split copy is what is drawn
+
+  car.UpdateVertexColors(c.hit);
+  int clean = 0, nearTheEnds = 0;
+  for (int i = 0; i < car.vertexLength; ++i) {
+    const Vec3 v = engine::vertexcolors::WorldVertex(*car.mesh, car.transform(), static_cast<size_t>(i));
+    if (car.vertexColors[static_cast<size_t>(i)].r > 0) {
+      ++clean;
+      if (std::abs(v.z) > 1) ++nearTheEnds;
+    }
+  }
+  EXPECT_GT(clean, 4);
+  EXPECT_EQ(nearTheEnds, 0);
+  EXPECT_FALSE(car.isCleaned);
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, SplitTest,
+                         ::testing::Values(SplitCase{engine::PrimitiveType::Box,
+                                                     {0.1f, 1, 4},
+                                                     {-0.05f, 0, 0},
+                                                     engine::meshes::SubdividedBox({1, 1, 1}, 8)->vertices.size()},
+                                           SplitCase{engine::PrimitiveType::Plane, {1, 1, 4}, {0, 0, 0}, 81}));
 
 // The spray switch, the water hitting the car and the car coming clean, end to end.
 TEST_F(ChoresTest, SprayWashesTheCarWhileSwitchedOn) {
