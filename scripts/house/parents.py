@@ -133,9 +133,15 @@ def view_cone(s, parent, sight, player, is_mother, handler_field, handler):
         obstructionMask=OBSTRUCTION_MASK, secondaryTargetMask=DOOR_MASK, **{handler_field: handler})])
 
 
+# The walkable surface lies a little above the floor (the navmesh's cell height) while the waypoints stand on
+# the floor, and the agent measures the last metre in 3D: with a stopping distance at or below that gap it
+# would never arrive at the end of a path. A quarter metre is well clear of it.
+ARRIVE = 0.25
+
+
 def agent_comps():
     # Walking pace 1 m/s (the handlers set the speed); they turn quickly so that the eyes follow the way.
-    return [comp("NavMeshAgent", speed=1.0, angularSpeed=360, acceleration=8, stoppingDistance=0.1),
+    return [comp("NavMeshAgent", speed=1.0, angularSpeed=360, acceleration=8, stoppingDistance=ARRIVE),
             comp("WaypointPathFollower", waypointReachDistance=0.5)]
 
 
@@ -294,9 +300,9 @@ def place(ctx):
             ("MotherTrash", MOTHER_COLOR, (11.0, 0, 3.4), (12.4, 0, 2.0))]:
         w = figure(s, people, name, start, (0, 135, 0), color, active=False)
         spot = s.obj(name + "Spot", people, pos=goal)
-        s.add(w, comp("NavMeshAgent", speed=1.0, angularSpeed=360, stoppingDistance=0.1),
+        s.add(w, comp("NavMeshAgent", speed=1.0, angularSpeed=360, stoppingDistance=ARRIVE),
               comp("Animator", runtimeAnimatorController="Walker"),
-              comp("NavMeshAgentController", destination=ref(spot), stoppingDistance=0.2))
+              comp("NavMeshAgentController", destination=ref(spot), stoppingDistance=ARRIVE))
         watchers[name] = w
 
     # While the chore lasts the way out is shut and the objectives rest.
