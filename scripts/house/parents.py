@@ -28,8 +28,8 @@ OBSTRUCTION_MASK = ["Obstruction", "Door"]
 DOOR_MASK = ["Door"]
 # The Father sees far down the hall when he walks it, the Mother a little less far but wider. The door test
 # reaches 1.6 m in front: close enough that they only open the doors they walk through.
-FATHER_SIGHT = {"radius": 6.0, "angle": 100.0}
-MOTHER_SIGHT = {"radius": 5.0, "angle": 110.0}
+FATHER_SIGHT = {"radius": 5.0, "angle": 100.0}
+MOTHER_SIGHT = {"radius": 4.5, "angle": 110.0}
 DOOR_TEST = {"secondaryRadius": 1.6, "secondaryAngle": 90.0}
 
 FATHER_AT_TV = (-7.5, 0.0, -3.0)
