@@ -293,7 +293,8 @@ HINTS = [  # (step, text, where its markers stand)
      [(1.6, 1.6, 0.0), (1.5, 1.9, -3.0)]),
     ("doorbell", "Read the notes on the garage pinboard, then ring the doorbell to call your mother from the "
                  "kitchen.", [(9.6, 2.1, -0.6), (0.0, 2.0, -7.6)]),
-    ("controlPanel", "While she is at the front door, enter the PIN on the control panel by the back door.",
+    ("controlPanel", "Sneak into the kitchen behind your mother's back and enter the PIN on the control panel by "
+                     "the back door.",
      [(9.6, 2.0, 3.6)]),
     ("recorder", "Put the cassette into the recorder in the hall, then unlock your laptop with the password "
                  "from the pinboard.", [(-3.75, 1.7, 0.5), (-5.3, 1.5, 2.55)]),
