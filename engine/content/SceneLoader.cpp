@@ -42,11 +42,11 @@ struct Scope {
 struct PlanField {
   const FieldInfo* field;
   const Json* value;
-  Scope* scope;                 // where the value's ids are looked up and its errors reported
-  const std::string* fieldsAt;  // JSON pointer of the "fields" object holding the value
+  Scope* scope;             // where the value's ids are looked up and its errors reported
+  const PathRef* fieldsAt;  // where the "fields" object holding the value sits (kept by the plan)
   std::string_view key;
 
-  PathRef Path(const PathRef& root) const { return root.Key(key); }
+  PathRef Path() const { return fieldsAt->Key(key); }
 };
 
 struct PlanComponent {
@@ -71,11 +71,18 @@ struct PlanObject {
 
 struct Plan {
   std::vector<std::unique_ptr<Scope>> scopes;
-  std::deque<std::string> fieldPaths;  // one per "fields" object, shared by its values
+  // The paths of the "fields" objects, step by step, for the errors of their values. The steps' keys are literals
+  // or keys of the JSON, which the plan keeps alive; the text is written only for an error.
+  std::deque<PathRef> pathSteps;
   std::vector<std::unique_ptr<PlanObject>> roots;
   std::vector<ContentIssue> issues;
   std::vector<std::shared_ptr<const Prefab>> prefabs;  // keeps the JSON the fields point into alive
   std::vector<std::string> prefabStack;
+
+  const PathRef* Keep(const PathRef& path) {
+    const PathRef* parent = path.parent ? Keep(*path.parent) : nullptr;
+    return &pathSteps.emplace_back(PathRef{parent, path.key, path.index});
+  }
 
   Scope& NewScope(std::string file) {
     scopes.push_back(std::make_unique<Scope>());
@@ -483,7 +490,7 @@ class Planner {
   // Adds (or, for an override, replaces) the field values of `fields` to a planned component.
   void PlanFields(const Json& fields, const PathRef& path, Scope& scope, FileContext& ctx, PlanComponent& component) {
     if (!fields.is_object()) return ctx.Fail(path, "an object of field values", fields);
-    const std::string* fieldsAt = &plan_.fieldPaths.emplace_back(path.ToString());
+    const PathRef* fieldsAt = plan_.Keep(path);
     const auto& members = fields.get_ref<const Json::object_t&>();
     component.fields.reserve(component.fields.size() + members.size());
     for (const auto& [key, value] : members) {
@@ -630,8 +637,7 @@ void CheckFields(Plan& plan) {
       void* target = c.type->cast(instance.get());
       for (PlanField& f : c.fields) {
         FileContext ctx(plan, *f.scope, false);
-        PathRef fieldsAt{nullptr, *f.fieldsAt, -1};
-        f.field->read(target, *f.value, ctx, f.Path(fieldsAt));
+        f.field->read(target, *f.value, ctx, f.Path());
       }
     }
     for (auto& child : o.children) self(self, *child);
@@ -661,8 +667,7 @@ void SetFields(Plan& plan, PlanObject& o) {
     void* target = c.type->cast(c.built);
     for (PlanField& f : c.fields) {
       FileContext ctx(plan, *f.scope, true);
-      PathRef fieldsAt{nullptr, *f.fieldsAt, -1};
-      f.field->read(target, *f.value, ctx, f.Path(fieldsAt));
+      f.field->read(target, *f.value, ctx, f.Path());
     }
   }
   for (auto& child : o.children) SetFields(plan, *child);
