@@ -97,8 +97,8 @@ std::string DisplayName(const fs::path& file) {
 
 namespace {
 
-// Large scenes are read by simdjson (a few hundred MB/s faster than nlohmann's lexer) and the loader's tree is
-// then built in one walk, every array and object sized before it is filled.
+// Content files are read by simdjson (several times faster than nlohmann's own lexer, which reads a character at
+// a time) and the loader's tree is then built in one walk, every array and object sized before it is filled.
 void Convert(simdjson::dom::element e, Json& out) {
   using simdjson::dom::element_type;
   switch (e.type()) {
@@ -154,6 +154,8 @@ void Convert(simdjson::dom::element e, Json& out) {
 
 // `padded`: SIMDJSON_PADDING readable bytes follow the text, so simdjson reads it where it is.
 std::optional<Json> ParseFast(std::string_view text, bool padded) {
+  // The parser keeps its buffers, sized for the largest file read so far (about 14 bytes per byte of text), so
+  // that loading the next scene asks the system for nothing.
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
