@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -131,6 +132,7 @@ TEST_F(ChoresTest, StartsDirtyAtRandomUpToTheMaximumRange) {
 // (a plane as a plane, a box as a box), and sized by the object's scale: a hit on the middle of one long side
 // cleans there and nowhere near the ends.
 struct SplitCase {
+  const char* name;
   engine::PrimitiveType shape;
   Vec3 scale;
   Vec3 hit;
@@ -164,11 +166,13 @@ TEST_P(SplitTest, PrimitiveIsSplitIntoAWashableGrid) {
   EXPECT_FALSE(car.isCleaned);
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, SplitTest,
-                         ::testing::Values(SplitCase{engine::PrimitiveType::Box,
+                         ::testing::Values(SplitCase{"Box",
+                                                     engine::PrimitiveType::Box,
                                                      {0.1f, 1, 4},
                                                      {-0.05f, 0, 0},
                                                      engine::meshes::SubdividedBox({1, 1, 1}, 8)->vertices.size()},
-                                           SplitCase{engine::PrimitiveType::Plane, {1, 1, 4}, {0, 0, 0}, 81}));
+                                           SplitCase{"Plane", engine::PrimitiveType::Plane, {1, 1, 4}, {0, 0, 0}, 81}),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // The spray switch, the water hitting the car and the car coming clean, end to end.
 TEST_F(ChoresTest, SprayWashesTheCarWhileSwitchedOn) {
