@@ -11,6 +11,13 @@
 void MotherHandler::Start() {
   SetStatus("Mother is Washing Dishes");
   if (agent) originalPosition = agent->transform().position();
+  if (agent) originalRotation_ = agent->transform().rotation();
+}
+
+// Back at the sink she washes facing it, whichever way she came in: the kitchen behind her back stays the
+// child's way past her, as it was at the start.
+void MotherHandler::FaceTheSink() {
+  if (agent) agent->transform().SetRotation(originalRotation_);
 }
 
 void MotherHandler::SetStatus(const char* text) {
@@ -38,6 +45,7 @@ engine::Task<> MotherHandler::WalkLeg(engine::SceneObject* path) {
 
 void MotherHandler::FinishErrand(const char* status) {
   SetAnimationState(MotherState::washing);
+  FaceTheSink();
   SetStatus(status);
   isDoingSomething = false;
   doorBellCount = doorBellCount >= kOutsideAfter ? 0 : doorBellCount + 1;
@@ -155,6 +163,7 @@ engine::Task<> MotherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   if (chase != chaseCount_ || hasCaughtPlayer || isDoingSomething) co_return;
   SetAnimationState(MotherState::washing);
   if (agent) agent->isStopped = true;
+  FaceTheSink();
   isCancelled = false;
 }
 

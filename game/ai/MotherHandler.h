@@ -76,10 +76,13 @@ class MotherHandler : public Singleton<MotherHandler> {
   bool Busy() const { return isDoingSomething || isFollowingPlayer || hasCaughtPlayer; }
   bool Holds(uint32_t claim) const { return !isCancelled && claim == errandClaim_ && !hasCaughtPlayer; }
   void FinishErrand(const char* status);
+  void FaceTheSink();
   void SetStatus(const char* text);
 
   // Bumped by every errand that starts and by every LeaveEverything that drops one: a left errand stays left
   // even when the walk back from a chase clears isCancelled before the errand wakes again.
   uint32_t errandClaim_ = 0;
   uint32_t chaseCount_ = 0;
+  // Which way she washes: she turns back to it whenever she takes up the dishes again.
+  engine::Quat originalRotation_{1, 0, 0, 0};
 };

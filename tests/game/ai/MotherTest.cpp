@@ -73,7 +73,8 @@ TEST_F(MotherTest, ChaseCancelsTheBellAndShutsOutNewErrandsUntilSheGivesUp) {
   EXPECT_EQ(mother->agent->speed, MotherHandler::kWalkSpeed);
   ASSERT_TRUE(RunUntil([&] { return Washing(); }, 40));
   EXPECT_LT(glm::length(mother->transform().position() - mother->originalPosition), 0.3f);
-  EXPECT_EQ(mother->doorBellCount, 0);  // the cancelled bell does not count
+  EXPECT_GT(mother->transform().forward().z, 0.99f);  // she came back from the west, and faces the sink again
+  EXPECT_EQ(mother->doorBellCount, 0);                // the cancelled bell does not count
   EXPECT_EQ(Status(), "Mother is Checking Bell");
   w.RunFor(10);  // the old errand stays cancelled
   EXPECT_TRUE(Washing());
@@ -82,6 +83,7 @@ TEST_F(MotherTest, ChaseCancelsTheBellAndShutsOutNewErrandsUntilSheGivesUp) {
   Complete(false);
   EXPECT_EQ(Status(), "Washing Dishes");
   EXPECT_EQ(mother->doorBellCount, 1);
+  EXPECT_GT(mother->transform().forward().z, 0.99f);
 }
 
 TEST_F(MotherTest, HerCatchStartsThePunishmentAsTheMother) {
