@@ -135,4 +135,30 @@ TEST_F(InteractionFixture, LockedDoorsOfferNoHandAndUnlockingToggles) {
   EXPECT_FALSE(door.isAtEnd);
 }
 
+// A close-up view opened from the hand button (the laptop, the padlock) takes the controls and the hand
+// away; once it closes, the object still in front of the camera offers the hand again without a look away.
+TEST_F(InteractionFixture, AViewOpenedFromTheHandOffersItAgainWhenItCloses) {
+  int presses = 0;
+  auto& laptop = Box<SimpleInteractableObj>("Laptop", {0, 0, 5});
+  laptop.interactEvent.AddPersistentListener([&] {
+    ++presses;
+    hud->HideControlsForView();
+  });
+  LookAt({0, 0, 5});
+  ASSERT_TRUE(HandShown());
+  hud->interactHandBtn->Press();
+  w.StepFrames(5);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(HandShown());
+  EXPECT_FALSE(caster->canRay);
+  EXPECT_EQ(caster->interactableObject, nullptr);
+
+  hud->ShowControlsAfterView();
+  w.StepFrames(2);
+  EXPECT_TRUE(caster->canRay);
+  ASSERT_TRUE(HandShown());
+  hud->interactHandBtn->Press();
+  EXPECT_EQ(presses, 2);
+}
+
 }  // namespace
