@@ -68,7 +68,9 @@ def place(ctx):
     place_laptop(ctx, recorder)
 
     # ---- hall: the pliers in the cupboard, the chains on the garage door ----
-    pickup(s, h, "Piler", (1.45, 0.96, 0.0), [0.8, 0.2, 0.2, 1])
+    # Deep in the cupboard: a grip larger than the pliers, so a glance through the open flap finds them.
+    pliers = pickup(s, h, "Piler", (1.45, 0.96, 0.0), [0.8, 0.2, 0.2, 1])
+    next(c for c in pliers["components"] if c["type"] == "BoxCollider")["fields"] = {"size": [1.3, 2.5, 1.6]}
     place_chains(ctx)
 
     # ---- kitchen: the control panel by the back door; garage: the pinboard ----
