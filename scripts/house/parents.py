@@ -259,10 +259,11 @@ def place(ctx):
         collision={"enabled": True, "collidesWith": ["Obstruction", "Ground", "Door"], "lifetimeLoss": 1,
                    "sendCollisionMessages": True})])
     s.add(spray, comp("ParticleCollision", particleSystem=ref(spray, "ParticleSystem")))
-    # The spray switch on the HUD, left of the hand button; the panels stay on top of it.
+    # The spray switch on the HUD, above the stealth button and left of the hand button, under the right thumb;
+    # the panels stay on top of it.
     wash_btn = s.obj("WashBtn", hud["root"], active=False, before=hud["pausePanel"], comps=[
-        comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], sizeDelta=[160, 160],
-             anchoredPosition=[-320, 200]),
+        comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], sizeDelta=[140, 140],
+             anchoredPosition=[-300, 300]),
         comp("Image", color=[0.25, 0.6, 0.95, 0.95], sprite="Circle")])
     s.obj("WashLabel", wash_btn, comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                                         comp("Text", text="Spray", fontSize=30, color=[1, 1, 1, 1],
