@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/Prefs.h"
 #include "engine/content/Reflect.h"
 #include "engine/content/SceneLoader.h"
@@ -124,7 +125,7 @@ std::pair<double, double> Load(engine::Scene& scene) {
 // Reports wall time and the process's CPU time of a warm load (the first load of the process, which also grows
 // the heap and the parser's buffers, is shown on its own): on a busy machine CPU time is the fairer figure,
 // loading being single-threaded, and the fastest load shows what the loader costs when nothing else takes the
-// machine. The JSON parse alone (the loader's own, text to tree and freed) is shown beside it; the label says
+// machine. The JSON parse alone (simdjson's, into the document the loader walks) is shown beside it; the label says
 // whether the mean warm load is within the target.
 void BM_LoadSceneTwoThousandObjects(benchmark::State& state) {
   constexpr double kTargetMs = 30;
@@ -133,6 +134,7 @@ void BM_LoadSceneTwoThousandObjects(benchmark::State& state) {
   engine::World world(std::make_unique<engine::ManualClock>());
   std::ifstream in(root / "scenes" / "Big.json");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::content::JsonText parsed;  // kept between parses, as the loader keeps its own
   double firstCpu = 0;
   {
     engine::Scene scene(world, "Big", 0);
@@ -153,8 +155,7 @@ void BM_LoadSceneTwoThousandObjects(benchmark::State& state) {
     double parseStart = CpuSeconds();
     {
       std::vector<engine::content::ContentIssue> issues;
-      auto json = engine::content::ParseJson(text, "Big.json", issues);
-      engine::content::FreeJson(*json);
+      engine::content::ParseText(text, false, "Big.json", parsed, issues);
     }
     parseCpu += CpuSeconds() - parseStart;
     state.ResumeTiming();

@@ -1,10 +1,9 @@
 #include "engine/content/Content.h"
 
-#include <simdjson.h>
-
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/JsonText.h"
 #include "engine/content/SceneLoader.h"
 
 #ifndef SNEAK_CONTENT_DIR
@@ -95,11 +94,9 @@ std::string DisplayName(const fs::path& file) {
   return file.generic_string();
 }
 
-namespace {
-
 // Content files are read by simdjson (several times faster than nlohmann's own lexer, which reads a character at
 // a time) and the loader's tree is then built in one walk, every array and object sized before it is filled.
-void Convert(simdjson::dom::element e, Json& out) {
+void ToJson(simdjson::dom::element e, Json& out) {
   using simdjson::dom::element_type;
   switch (e.type()) {
     case element_type::ARRAY: {
@@ -108,7 +105,7 @@ void Convert(simdjson::dom::element e, Json& out) {
       auto& array = out.get_ref<Json::array_t&>();
       array.resize(items.size());
       size_t i = 0;
-      for (simdjson::dom::element item : items) Convert(item, array[i++]);
+      for (simdjson::dom::element item : items) ToJson(item, array[i++]);
       break;
     }
     case element_type::OBJECT: {
@@ -131,7 +128,7 @@ void Convert(simdjson::dom::element e, Json& out) {
                                                                std::forward_as_tuple(member.key), std::tuple<>())
                       .second;
         }
-        Convert(member.value, *slot);
+        ToJson(member.value, *slot);
       }
       break;
     }
@@ -152,16 +149,26 @@ void Convert(simdjson::dom::element e, Json& out) {
   }
 }
 
+Json ToJson(simdjson::dom::element value) {
+  Json out;
+  ToJson(value, out);
+  return out;
+}
+
+namespace {
+
+simdjson::dom::parser& Parser() {
+  // The parser keeps its buffers, sized for the largest file read so far, so that the next file asks the system
+  // for nothing.
+  thread_local simdjson::dom::parser parser;
+  return parser;
+}
+
 // `padded`: SIMDJSON_PADDING readable bytes follow the text, so simdjson reads it where it is.
 std::optional<Json> ParseFast(std::string_view text, bool padded) {
-  // The parser keeps its buffers, sized for the largest file read so far (about 14 bytes per byte of text), so
-  // that loading the next scene asks the system for nothing.
-  thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
-  Json out;
-  Convert(root, out);
-  return out;
+  if (Parser().parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+  return ToJson(root);
 }
 
 // Frees `json` below `depth` levels leaf-first, so that every container is already empty when nlohmann frees
@@ -189,11 +196,10 @@ void FreeJson(Json& json) {
 
 namespace {
 
-std::optional<Json> ParseText(std::string_view text, bool padded, const std::string& displayName,
+// What simdjson refuses, nlohmann decides: it reads the rare valid files simdjson does not (integers beyond 64
+// bits, a byte order mark, nesting deeper than 1024), and for bad ones it tells the line and column.
+std::optional<Json> ParseSlow(std::string_view text, const std::string& displayName,
                               std::vector<ContentIssue>& issues) {
-  // What simdjson refuses, nlohmann decides: it reads the rare valid files simdjson does not (integers beyond 64
-  // bits, a byte order mark, nesting deeper than 1024), and for bad ones it tells the line and column.
-  if (auto fast = ParseFast(text, padded)) return fast;
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
@@ -218,33 +224,64 @@ std::optional<Json> ParseText(std::string_view text, bool padded, const std::str
   }
 }
 
+std::optional<Json> ParseAny(std::string_view text, bool padded, const std::string& displayName,
+                             std::vector<ContentIssue>& issues) {
+  if (auto fast = ParseFast(text, padded)) return fast;
+  return ParseSlow(text, displayName, issues);
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, const std::string& displayName,
                               std::vector<ContentIssue>& issues) {
-  return ParseText(text, false, displayName, issues);
+  return ParseAny(text, false, displayName, issues);
 }
 
-std::optional<Json> ReadJsonFile(const fs::path& file, std::vector<ContentIssue>& issues) {
+std::optional<std::string_view> ReadFileText(const fs::path& file, std::vector<ContentIssue>& issues) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     issues.push_back({DisplayName(file), "", "cannot be read (missing or unreadable)"});
     return std::nullopt;
   }
+  // Read into a buffer kept for the next file, with simdjson's padding behind the text: nothing is copied and no
+  // large block is asked of the system per file.
+  thread_local std::string buffer;
   std::error_code ec;
   auto size = fs::file_size(file, ec);
   if (ec || size == 0) {  // not a regular file: read what comes
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseJson(text.str(), DisplayName(file), issues);
+    buffer = text.str();
+    size_t length = buffer.size();
+    buffer.resize(length + simdjson::SIMDJSON_PADDING);
+    return std::string_view(buffer.data(), length);
   }
-  // Read into a buffer kept for the next file, with simdjson's padding behind the text: nothing is copied and no
-  // large block is asked of the system per file.
-  thread_local std::string buffer;
   buffer.resize(size + simdjson::SIMDJSON_PADDING);
   in.read(buffer.data(), static_cast<std::streamsize>(size));
-  std::string_view text(buffer.data(), static_cast<size_t>(in.gcount()));
-  return ParseText(text, true, DisplayName(file), issues);
+  return std::string_view(buffer.data(), static_cast<size_t>(in.gcount()));
+}
+
+std::optional<Json> ReadJsonFile(const fs::path& file, std::vector<ContentIssue>& issues) {
+  auto text = ReadFileText(file, issues);
+  if (!text) return std::nullopt;
+  return ParseAny(*text, true, DisplayName(file), issues);
+}
+
+bool ParseText(std::string_view text, bool padded, const std::string& displayName, JsonText& out,
+               std::vector<ContentIssue>& issues) {
+  if (Parser().parse_into_document(out.doc, text.data(), text.size(), !padded).get(out.root) == simdjson::SUCCESS) {
+    return true;
+  }
+  auto tree = ParseSlow(text, displayName, issues);
+  return tree && ParseTree(*tree, displayName, out, issues);
+}
+
+bool ParseTree(const Json& json, const std::string& displayName, JsonText& out, std::vector<ContentIssue>& issues) {
+  std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (Parser().parse_into_document(out.doc, text.data(), text.size()).get(out.root) == simdjson::SUCCESS) return true;
+  // Written out by nlohmann, the text is good JSON: only its depth can be more than simdjson reads.
+  issues.push_back({displayName, "", "nested more than 1024 levels deep, deeper than a content file may be"});
+  return false;
 }
 
 const std::vector<std::string>& LayerNames() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine::content {
@@ -13,13 +14,15 @@ namespace engine::content {
 namespace fs = std::filesystem;
 
 struct PrefabAccess {
-  static std::shared_ptr<Prefab> Make(std::string name, std::string file, Json json) {
+  static std::shared_ptr<Prefab> Make(std::string name, std::string file, std::shared_ptr<const JsonText> text) {
     auto p = std::make_shared<Prefab>();
     p->name_ = std::move(name);
     p->file_ = std::move(file);
-    p->json_ = std::move(json);
+    p->text_ = std::move(text);
     return p;
   }
+  // The prefab's root object (the file is known to be {"root": {...}}).
+  static simdjson::dom::element Root(const Prefab& prefab);
 };
 
 namespace {
@@ -76,8 +79,16 @@ struct Plan {
   std::deque<PathRef> pathSteps;
   std::vector<std::unique_ptr<PlanObject>> roots;
   std::vector<ContentIssue> issues;
-  std::vector<std::shared_ptr<const Prefab>> prefabs;  // keeps the JSON the fields point into alive
+  std::deque<Json> values;                             // the field values, as the codecs read them
+  std::vector<std::shared_ptr<const Prefab>> prefabs;  // keeps the texts the keys point into alive
   std::vector<std::string> prefabStack;
+
+  Plan() = default;
+  Plan(const Plan&) = delete;
+  Plan& operator=(const Plan&) = delete;
+  ~Plan() {
+    for (Json& value : values) FreeJson(value);
+  }
 
   const PathRef* Keep(const PathRef& path) {
     const PathRef* parent = path.parent ? Keep(*path.parent) : nullptr;
@@ -238,10 +249,10 @@ class FileContext final : public ReadContext {
     return ok;
   }
 
-  void UnknownKey(const PathRef& path, const std::string& key, const std::string_view* names, size_t count) {
+  void UnknownKey(const PathRef& path, std::string_view key, const std::string_view* names, size_t count) {
     std::string list;
     for (size_t k = 0; k < count; ++k) list += (list.empty() ? "" : ", ") + std::string(names[k]);
-    FailMessage(path.Key(key), "unknown key \"" + key + "\" (expected one of " + list + ")");
+    FailMessage(path.Key(key), "unknown key \"" + std::string(key) + "\" (expected one of " + list + ")");
   }
 
   PlanObject* LookUp(const Json& id, const PathRef& path) {
@@ -393,57 +404,156 @@ Caches& Cache() {
 }
 
 // ------------------------------------------------------------------------------------------------------------
-// Planning: the structure of a file.
+// Planning: the structure of a file, walked where simdjson left it.
+
+using Node = simdjson::dom::element;
+
+// The members of an object, the items of an array (the node is known to be one).
+simdjson::dom::object Members(Node node) { return node.get_object().value_unsafe(); }
+simdjson::dom::array Items(Node node) { return node.get_array().value_unsafe(); }
+
+// A member picked out of an object by name.
+struct Picked {
+  Node value;
+  bool present = false;
+  explicit operator bool() const { return present; }
+};
+
+// The members of `object` named `names`, in one pass; a key written twice counts with its last value. Every other
+// key is reported. False when there was one.
+template <size_t N>
+bool Pick(Node object, const PathRef& path, const std::string_view (&names)[N], Picked (&out)[N], FileContext& ctx) {
+  bool ok = true;
+  for (simdjson::dom::key_value_pair member : Members(object)) {
+    size_t k = 0;
+    while (k < N && names[k] != member.key) ++k;
+    if (k < N) {
+      out[k] = {member.value, true};
+    } else {
+      ctx.UnknownKey(path, member.key, names, N);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// An integer as nlohmann reads it: any whole number that fits 64 bits.
+bool IntegerOf(Node value, int64_t& out) {
+  switch (value.type()) {
+    case simdjson::dom::element_type::INT64: out = value.get_int64().value_unsafe(); return true;
+    case simdjson::dom::element_type::UINT64:
+      out = static_cast<int64_t>(value.get_uint64().value_unsafe());
+      return true;
+    default: return false;
+  }
+}
+
+std::string DescribeNode(Node value) { return Describe(ToJson(value)); }
+
+void FailNode(FileContext& ctx, const PathRef& path, std::string_view expected, Node found) {
+  ctx.Fail(path, expected, ToJson(found));
+}
+
+// The header values read as their codecs read them.
+template <class T>
+void ReadValue(Node value, T& out, FileContext& ctx, const PathRef& path) {
+  Json json = ToJson(value);
+  Codec<T>::Read(json, out, ctx, path);
+  FreeJson(json);
+}
+
+void ReadString(Node value, std::string& out, FileContext& ctx, const PathRef& path) {
+  if (!value.is_string()) return FailNode(ctx, path, "a string", value);
+  out = std::string(value.get_string().value_unsafe());
+}
+
+void ReadBool(Node value, bool& out, FileContext& ctx, const PathRef& path) {
+  if (!value.is_bool()) return FailNode(ctx, path, "true or false", value);
+  out = value.get_bool().value_unsafe();
+}
+
+// The last value of `key` in an object (which has it).
+Node LastMember(Node object, std::string_view key) {
+  Node found;
+  for (simdjson::dom::key_value_pair member : Members(object)) {
+    if (member.key == key) found = member.value;
+  }
+  return found;
+}
+
+bool HasMember(Node object, std::string_view key) {
+  if (!object.is_object()) return false;
+  for (simdjson::dom::key_value_pair member : Members(object)) {
+    if (member.key == key) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+simdjson::dom::element PrefabAccess::Root(const Prefab& prefab) { return LastMember(prefab.text_->root, "root"); }
+
+namespace {
 
 class Planner {
  public:
   explicit Planner(Plan& plan) : plan_(plan) {}
 
-  void PlanRoots(const Json& objects, const PathRef& path, Scope& scope) {
+  void PlanRoots(Node objects, const PathRef& path, Scope& scope) {
     FileContext ctx(plan_, scope, false);
-    if (!objects.is_array()) return ctx.Fail(path, "an array of objects", objects);
-    for (size_t i = 0; i < objects.size(); ++i) {
-      if (auto o = PlanEntry(objects[i], path.Index(i), scope, 0)) plan_.roots.push_back(std::move(o));
+    if (!objects.is_array()) return FailNode(ctx, path, "an array of objects", objects);
+    auto items = Items(objects);
+    plan_.roots.reserve(plan_.roots.size() + items.size());
+    size_t i = 0;
+    for (Node item : items) {
+      if (auto o = PlanEntry(item, path.Index(i), scope, 0)) plan_.roots.push_back(std::move(o));
+      ++i;
     }
   }
 
-  std::unique_ptr<PlanObject> PlanEntry(const Json& j, const PathRef& path, Scope& scope, int depth) {
+  std::unique_ptr<PlanObject> PlanEntry(Node j, const PathRef& path, Scope& scope, int depth) {
     FileContext ctx(plan_, scope, false);
-    if (!j.is_object()) return ctx.Fail(path, "an object", j), nullptr;
-    const Json* keys[std::size(kObjectKeys)];
-    if (!ctx.Pick(j, path, kObjectKeys, keys)) return nullptr;
+    if (!j.is_object()) return FailNode(ctx, path, "an object", j), nullptr;
+    Picked keys[std::size(kObjectKeys)];
+    if (!Pick(j, path, kObjectKeys, keys, ctx)) return nullptr;
     std::unique_ptr<PlanObject> object;
     Scope* prefabScope = nullptr;
-    if (const Json* prefab = keys[kPrefab]) {
-      object = PlanPrefabBase(*prefab, path.Key("prefab"), scope, depth, prefabScope);
+    if (keys[kPrefab]) {
+      object = PlanPrefabBase(keys[kPrefab].value, path.Key("prefab"), scope, depth, prefabScope);
       if (!object) return nullptr;
     } else {
       if (keys[kOverrides]) ctx.FailMessage(path.Key("overrides"), "\"overrides\" needs \"prefab\"");
       object = std::make_unique<PlanObject>();
     }
-    if (const Json* id = keys[kId]) {
-      if (!id->is_number_integer()) {
-        ctx.Fail(path.Key("id"), "an integer id", *id);
-      } else if (!scope.ids.emplace(id->get<int64_t>(), object.get()).second) {
-        ctx.FailMessage(path.Key("id"), "id " + Describe(*id) + " is used twice in this file");
+    if (keys[kId]) {
+      Node id = keys[kId].value;
+      int64_t value = 0;
+      if (!IntegerOf(id, value)) {
+        FailNode(ctx, path.Key("id"), "an integer id", id);
+      } else if (!scope.ids.emplace(value, object.get()).second) {
+        ctx.FailMessage(path.Key("id"), "id " + DescribeNode(id) + " is used twice in this file");
       }
     }
     ReadHeader(keys, path, ctx, *object);
-    if (keys[kComponents]) PlanComponents(*keys[kComponents], path.Key("components"), scope, *object);
+    if (keys[kComponents]) PlanComponents(keys[kComponents].value, path.Key("components"), scope, *object);
     if (keys[kChildren]) {
-      const Json& children = *keys[kChildren];
+      Node children = keys[kChildren].value;
       PathRef at = path.Key("children");
       if (!children.is_array()) {
-        ctx.Fail(at, "an array of objects", children);
+        FailNode(ctx, at, "an array of objects", children);
       } else if (depth > 256) {
         ctx.FailMessage(at, "objects are nested too deeply");
       } else {
-        for (size_t i = 0; i < children.size(); ++i) {
-          if (auto c = PlanEntry(children[i], at.Index(i), scope, depth + 1)) object->children.push_back(std::move(c));
+        size_t i = 0;
+        for (Node child : Items(children)) {
+          if (auto c = PlanEntry(child, at.Index(i), scope, depth + 1)) object->children.push_back(std::move(c));
+          ++i;
         }
       }
     }
-    if (prefabScope && keys[kOverrides]) PlanOverrides(*keys[kOverrides], path.Key("overrides"), scope, *prefabScope);
+    if (prefabScope && keys[kOverrides]) {
+      PlanOverrides(keys[kOverrides].value, path.Key("overrides"), scope, *prefabScope);
+    }
     return object;
   }
 
@@ -453,32 +563,33 @@ class Planner {
                                                      "transform", "components", "children", "prefab", "overrides"};
   enum ObjectKey { kId, kName, kTag, kLayer, kActive, kTransform, kComponents, kChildren, kPrefab, kOverrides };
 
-  static void ReadHeader(const Json* const* keys, const PathRef& path, FileContext& ctx, PlanObject& o) {
-    if (keys[kName]) Codec<std::string>::Read(*keys[kName], o.name, ctx, path.Key("name"));
-    if (keys[kTag]) Codec<std::string>::Read(*keys[kTag], o.tag, ctx, path.Key("tag"));
-    if (keys[kActive]) Codec<bool>::Read(*keys[kActive], o.active, ctx, path.Key("active"));
-    if (keys[kLayer]) ReadLayer(*keys[kLayer], path.Key("layer"), ctx, o.layer);
-    if (keys[kTransform]) ReadTransform(*keys[kTransform], path.Key("transform"), ctx, o);
+  static void ReadHeader(const Picked* keys, const PathRef& path, FileContext& ctx, PlanObject& o) {
+    if (keys[kName]) ReadString(keys[kName].value, o.name, ctx, path.Key("name"));
+    if (keys[kTag]) ReadString(keys[kTag].value, o.tag, ctx, path.Key("tag"));
+    if (keys[kActive]) ReadBool(keys[kActive].value, o.active, ctx, path.Key("active"));
+    if (keys[kLayer]) ReadLayer(keys[kLayer].value, path.Key("layer"), ctx, o.layer);
+    if (keys[kTransform]) ReadTransform(keys[kTransform].value, path.Key("transform"), ctx, o);
   }
 
-  static void ReadLayer(const Json& j, const PathRef& path, FileContext& ctx, int& layer) {
-    if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32) {
-      layer = static_cast<int>(j.get<int64_t>());
-    } else if (j.is_string() && ctx.LayerIndex(j.get<std::string>()) >= 0) {
-      layer = ctx.LayerIndex(j.get<std::string>());
+  static void ReadLayer(Node j, const PathRef& path, FileContext& ctx, int& layer) {
+    int64_t number = 0;
+    if (IntegerOf(j, number) && number >= 0 && number < 32) {
+      layer = static_cast<int>(number);
+    } else if (j.is_string() && ctx.LayerIndex(j.get_string().value_unsafe()) >= 0) {
+      layer = ctx.LayerIndex(j.get_string().value_unsafe());
     } else {
-      ctx.Fail(path, "a layer number 0-31 or a layer name from content/layers.json", j);
+      FailNode(ctx, path, "a layer number 0-31 or a layer name from content/layers.json", j);
     }
   }
 
-  static void ReadTransform(const Json& j, const PathRef& path, FileContext& ctx, PlanObject& o) {
-    if (!j.is_object()) return ctx.Fail(path, "an object with position, rotation and scale", j);
+  static void ReadTransform(Node j, const PathRef& path, FileContext& ctx, PlanObject& o) {
+    if (!j.is_object()) return FailNode(ctx, path, "an object with position, rotation and scale", j);
     static constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
-    const Json* keys[3];
-    if (!ctx.Pick(j, path, kTransformKeys, keys)) return;
-    if (keys[0]) Codec<Vec3>::Read(*keys[0], o.position, ctx, path.Key("position"));
-    if (keys[1]) Codec<Quat>::Read(*keys[1], o.rotation, ctx, path.Key("rotation"));
-    if (keys[2]) Codec<Vec3>::Read(*keys[2], o.scale, ctx, path.Key("scale"));
+    Picked keys[3];
+    if (!Pick(j, path, kTransformKeys, keys, ctx)) return;
+    if (keys[0]) ReadValue(keys[0].value, o.position, ctx, path.Key("position"));
+    if (keys[1]) ReadValue(keys[1].value, o.rotation, ctx, path.Key("rotation"));
+    if (keys[2]) ReadValue(keys[2].value, o.scale, ctx, path.Key("scale"));
   }
 
   static std::string FieldList(const TypeInfo& type) {
@@ -487,21 +598,24 @@ class Planner {
     return out.empty() ? "none" : out;
   }
 
-  // Adds (or, for an override, replaces) the field values of `fields` to a planned component.
-  void PlanFields(const Json& fields, const PathRef& path, Scope& scope, FileContext& ctx, PlanComponent& component) {
-    if (!fields.is_object()) return ctx.Fail(path, "an object of field values", fields);
+  // Adds (or, for an override, replaces) the field values of `fields` to a planned component. Each value becomes
+  // the loader's own tree here, once, for the codecs that check it and then set it.
+  void PlanFields(Node fields, const PathRef& path, Scope& scope, FileContext& ctx, PlanComponent& component) {
+    if (!fields.is_object()) return FailNode(ctx, path, "an object of field values", fields);
     const PathRef* fieldsAt = plan_.Keep(path);
-    const auto& members = fields.get_ref<const Json::object_t&>();
+    auto members = Members(fields);
     component.fields.reserve(component.fields.size() + members.size());
-    for (const auto& [key, value] : members) {
-      const FieldInfo* field = component.type->FindField(key);
-      PathRef at = path.Key(key);
+    for (simdjson::dom::key_value_pair member : members) {
+      const FieldInfo* field = component.type->FindField(member.key);
       if (!field) {
-        ctx.FailMessage(at, "unknown field \"" + key + "\" of " + component.type->name +
-                                " (its fields: " + FieldList(*component.type) + ")");
+        ctx.FailMessage(path.Key(member.key), "unknown field \"" + std::string(member.key) + "\" of " +
+                                                  component.type->name + " (its fields: " + FieldList(*component.type) +
+                                                  ")");
         continue;
       }
-      PlanField planned{field, &value, &scope, fieldsAt, key};
+      Json& value = plan_.values.emplace_back();
+      ToJson(member.value, value);
+      PlanField planned{field, &value, &scope, fieldsAt, member.key};
       bool replaced = false;
       for (PlanField& f : component.fields) {
         if (f.field == field) f = planned, replaced = true;
@@ -510,32 +624,35 @@ class Planner {
     }
   }
 
-  static const TypeInfo* ComponentType(const Json& name, const PathRef& path, FileContext& ctx) {
-    if (!name.is_string()) return ctx.Fail(path, "a component type name", name), nullptr;
-    const TypeInfo* type = TypeRegistry::Global().Find(name.get<std::string>());
-    if (!type || !type->isComponent) return ctx.FailMessage(path, "unknown component type " + Describe(name)), nullptr;
+  static const TypeInfo* ComponentType(Node name, const PathRef& path, FileContext& ctx) {
+    if (!name.is_string()) return FailNode(ctx, path, "a component type name", name), nullptr;
+    const TypeInfo* type = TypeRegistry::Global().Find(name.get_string().value_unsafe());
+    if (!type || !type->isComponent) {
+      return ctx.FailMessage(path, "unknown component type " + DescribeNode(name)), nullptr;
+    }
     return type;
   }
 
-  void PlanComponents(const Json& list, const PathRef& path, Scope& scope, PlanObject& object) {
+  void PlanComponents(Node list, const PathRef& path, Scope& scope, PlanObject& object) {
     FileContext ctx(plan_, scope, false);
-    if (!list.is_array()) return ctx.Fail(path, "an array of components", list);
-    object.components.reserve(object.components.size() + list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-      const Json& c = list[i];
-      PathRef at = path.Index(i);
+    if (!list.is_array()) return FailNode(ctx, path, "an array of components", list);
+    auto items = Items(list);
+    object.components.reserve(object.components.size() + items.size());
+    size_t i = 0;
+    for (Node c : items) {
+      PathRef at = path.Index(i++);
       if (!c.is_object()) {
-        ctx.Fail(at, "a component {\"type\": name, \"fields\": {...}}", c);
+        FailNode(ctx, at, "a component {\"type\": name, \"fields\": {...}}", c);
         continue;
       }
       static constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
-      const Json* keys[3];
-      if (!ctx.Pick(c, at, kComponentKeys, keys)) continue;
+      Picked keys[3];
+      if (!Pick(c, at, kComponentKeys, keys, ctx)) continue;
       if (!keys[0]) {
         ctx.FailMessage(at, "a component needs \"type\"");
         continue;
       }
-      const TypeInfo* type = ComponentType(*keys[0], at.Key("type"), ctx);
+      const TypeInfo* type = ComponentType(keys[0].value, at.Key("type"), ctx);
       if (!type) continue;
       if (!type->create) {
         ctx.FailMessage(at.Key("type"), type->name + " cannot be made from a content file (it is abstract)");
@@ -543,17 +660,17 @@ class Planner {
       }
       PlanComponent planned;
       planned.type = type;
-      if (keys[1]) Codec<bool>::Read(*keys[1], planned.enabled, ctx, at.Key("enabled"));
-      if (keys[2]) PlanFields(*keys[2], at.Key("fields"), scope, ctx, planned);
+      if (keys[1]) ReadBool(keys[1].value, planned.enabled, ctx, at.Key("enabled"));
+      if (keys[2]) PlanFields(keys[2].value, at.Key("fields"), scope, ctx, planned);
       object.components.push_back(std::move(planned));
     }
   }
 
-  std::unique_ptr<PlanObject> PlanPrefabBase(const Json& name, const PathRef& path, Scope& scope, int depth,
+  std::unique_ptr<PlanObject> PlanPrefabBase(Node name, const PathRef& path, Scope& scope, int depth,
                                              Scope*& prefabScope) {
     FileContext ctx(plan_, scope, false);
-    if (!name.is_string()) return ctx.Fail(path, "a prefab name", name), nullptr;
-    const std::string& prefabName = name.get_ref<const std::string&>();
+    if (!name.is_string()) return FailNode(ctx, path, "a prefab name", name), nullptr;
+    std::string prefabName(name.get_string().value_unsafe());
     if (static_cast<int>(plan_.prefabStack.size()) > kMaxPrefabDepth) {
       return ctx.FailMessage(path, "prefabs are nested too deeply"), nullptr;
     }
@@ -567,42 +684,44 @@ class Planner {
     prefabScope = &plan_.NewScope(prefab->file());
     plan_.prefabStack.push_back(prefabName);
     PathRef root;
-    auto object = PlanEntry(prefab->root(), root.Key("root"), *prefabScope, depth + 1);
+    auto object = PlanEntry(PrefabAccess::Root(*prefab), root.Key("root"), *prefabScope, depth + 1);
     plan_.prefabStack.pop_back();
     return object;
   }
 
-  void PlanOverrides(const Json& list, const PathRef& path, Scope& scope, Scope& prefabScope) {
+  void PlanOverrides(Node list, const PathRef& path, Scope& scope, Scope& prefabScope) {
     FileContext ctx(plan_, scope, false);
-    if (!list.is_array()) return ctx.Fail(path, "an array of overrides", list);
-    for (size_t i = 0; i < list.size(); ++i) {
-      const Json& o = list[i];
-      PathRef at = path.Index(i);
-      if (!o.is_object() || !o.contains("object")) {
-        ctx.Fail(at, "an override {\"object\": id in the prefab, \"component\": type, \"fields\": {...}}", o);
+    if (!list.is_array()) return FailNode(ctx, path, "an array of overrides", list);
+    static constexpr std::string_view kOverrideKeys[] = {"object", "component", "fields", "active", "name"};
+    size_t i = 0;
+    for (Node o : Items(list)) {
+      PathRef at = path.Index(i++);
+      if (!HasMember(o, "object")) {
+        FailNode(ctx, at, "an override {\"object\": id in the prefab, \"component\": type, \"fields\": {...}}", o);
         continue;
       }
-      if (!ctx.OnlyKeys(o, at, {"object", "component", "fields", "active", "name"})) continue;
-      FileContext prefabIds(plan_, prefabScope, false);
+      Picked keys[5];
+      if (!Pick(o, at, kOverrideKeys, keys, ctx)) continue;
       PlanObject* target = nullptr;
       {
         // The id belongs to the prefab's file; the error belongs to this one.
-        const Json& id = o["object"];
-        auto it = id.is_number_integer() ? prefabScope.ids.find(id.get<int64_t>()) : prefabScope.ids.end();
+        Node id = keys[0].value;
+        int64_t value = 0;
+        auto it = IntegerOf(id, value) ? prefabScope.ids.find(value) : prefabScope.ids.end();
         if (it == prefabScope.ids.end()) {
-          ctx.FailMessage(at.Key("object"), "unknown id " + Describe(id) + " in prefab " + prefabScope.file);
+          ctx.FailMessage(at.Key("object"), "unknown id " + DescribeNode(id) + " in prefab " + prefabScope.file);
           continue;
         }
         target = it->second;
       }
-      if (o.contains("active")) Codec<bool>::Read(o["active"], target->active, ctx, at.Key("active"));
-      if (o.contains("name")) Codec<std::string>::Read(o["name"], target->name, ctx, at.Key("name"));
-      if (o.contains("fields") != o.contains("component")) {
+      if (keys[3]) ReadBool(keys[3].value, target->active, ctx, at.Key("active"));
+      if (keys[4]) ReadString(keys[4].value, target->name, ctx, at.Key("name"));
+      if (keys[2].present != keys[1].present) {
         ctx.FailMessage(at, "an override of fields needs both \"component\" and \"fields\"");
         continue;
       }
-      if (!o.contains("component")) continue;
-      const TypeInfo* type = ComponentType(o["component"], at.Key("component"), ctx);
+      if (!keys[1]) continue;
+      const TypeInfo* type = ComponentType(keys[1].value, at.Key("component"), ctx);
       if (!type) continue;
       PlanComponent* component = nullptr;
       for (PlanComponent& c : target->components) {
@@ -615,7 +734,7 @@ class Planner {
         ctx.FailMessage(at.Key("component"), "that prefab object has no " + type->name + " component");
         continue;
       }
-      PlanFields(o["fields"], at.Key("fields"), scope, ctx, *component);
+      PlanFields(keys[2].value, at.Key("fields"), scope, ctx, *component);
     }
   }
 
@@ -705,16 +824,39 @@ bool OnlyTopKeys(const Json& json, std::string_view key, const std::string& file
   return ok;
 }
 
+bool OnlyTopKey(Node json, std::string_view key, const std::string& file, std::vector<ContentIssue>& issues) {
+  if (!json.is_object()) {
+    issues.push_back(
+        {file, "/", "expected an object {\"" + std::string(key) + "\": ...}, found " + DescribeNode(json)});
+    return false;
+  }
+  bool ok = true, found = false;
+  for (simdjson::dom::key_value_pair member : Members(json)) {
+    if (member.key == key) {
+      found = true;
+    } else {
+      std::string name(member.key);
+      issues.push_back({file, "/" + name, "unknown key \"" + name + "\" (expected \"" + std::string(key) + "\")"});
+      ok = false;
+    }
+  }
+  if (!found) {
+    issues.push_back({file, "/", "missing \"" + std::string(key) + "\""});
+    ok = false;
+  }
+  return ok;
+}
+
 // Plans and checks a scene file ({"objects": [...]}) or a prefab file ({"root": {...}}).
-void PlanFile(Plan& plan, const Json& json, const std::string& file, bool isScene) {
+void PlanFile(Plan& plan, Node json, const std::string& file, bool isScene) {
   std::string_view key = isScene ? "objects" : "root";
-  if (!OnlyTopKeys(json, key, file, plan.issues)) return;
+  if (!OnlyTopKey(json, key, file, plan.issues)) return;
   Scope& scope = plan.NewScope(file);
   Planner planner(plan);
   PathRef root;
   if (isScene) {
-    planner.PlanRoots(json["objects"], root.Key("objects"), scope);
-  } else if (auto o = planner.PlanEntry(json["root"], root.Key("root"), scope, 0)) {
+    planner.PlanRoots(LastMember(json, "objects"), root.Key("objects"), scope);
+  } else if (auto o = planner.PlanEntry(LastMember(json, "root"), root.Key("root"), scope, 0)) {
     plan.roots.push_back(std::move(o));
   }
   // Field values are checked even after a structural problem, so that one run reports everything.
@@ -733,12 +875,14 @@ std::shared_ptr<const Prefab> Planner::LoadPrefabFile(std::string_view folder, s
   }
   if (cache.loadingPrefabs.size() > kMaxPrefabDepth) return error = "prefabs are nested too deeply", nullptr;
   std::vector<ContentIssue> issues;
-  auto json = ReadJsonFile(*file, issues);
-  if (json) {
+  std::string display = DisplayName(*file);
+  auto parsed = std::make_shared<JsonText>();
+  auto text = ReadFileText(*file, issues);
+  if (text && ParseText(*text, true, display, *parsed, issues)) {
     cache.loadingPrefabs.push_back(key);
     Plan plan;
     plan.prefabStack.push_back(std::string(name));
-    PlanFile(plan, *json, DisplayName(*file), false);
+    PlanFile(plan, parsed->root, display, false);
     issues = std::move(plan.issues);
     cache.loadingPrefabs.pop_back();
   }
@@ -746,9 +890,51 @@ std::shared_ptr<const Prefab> Planner::LoadPrefabFile(std::string_view folder, s
     error = ContentError(issues).what();
     return nullptr;
   }
-  auto prefab = PrefabAccess::Make(std::string(name), DisplayName(*file), std::move((*json)["root"]));
+  auto prefab = PrefabAccess::Make(std::string(name), display, std::move(parsed));
   cache.prefabs.emplace(key, prefab);
   return prefab;
+}
+
+// A parsed text to plan a scene from: one of this thread's that an earlier load left (its buffers stay sized for
+// the largest file so far), or a new one. Loads may nest, each with its own.
+class SceneText {
+ public:
+  SceneText() {
+    auto& spare = Spare();
+    if (spare.empty()) {
+      text_ = std::make_unique<JsonText>();
+    } else {
+      text_ = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~SceneText() { Spare().push_back(std::move(text_)); }
+  SceneText(const SceneText&) = delete;
+  SceneText& operator=(const SceneText&) = delete;
+  JsonText& get() { return *text_; }
+
+ private:
+  static std::vector<std::unique_ptr<JsonText>>& Spare() {
+    thread_local std::vector<std::unique_ptr<JsonText>> spare;
+    return spare;
+  }
+  std::unique_ptr<JsonText> text_;
+};
+
+void BuildParsedScene(Scene& scene, Node root, const std::string& displayName) {
+  Plan plan;
+  PlanFile(plan, root, displayName, true);
+  if (!plan.issues.empty()) throw ContentError(std::move(plan.issues));
+  Build(plan, scene, nullptr);
+}
+
+std::vector<ContentIssue> CheckJson(const Json& json, const std::string& displayName, bool isScene) {
+  SceneText text;
+  std::vector<ContentIssue> issues;
+  if (!ParseTree(json, displayName, text.get(), issues)) return issues;
+  Plan plan;
+  PlanFile(plan, text.get().root, displayName, isScene);
+  return std::move(plan.issues);
 }
 
 SceneObject* InstantiateIn(const Prefab& prefab, Scene& scene, SceneObject* parent) {
@@ -757,7 +943,9 @@ SceneObject* InstantiateIn(const Prefab& prefab, Scene& scene, SceneObject* pare
   Scope& scope = plan.NewScope(prefab.file());
   Planner planner(plan);
   PathRef root;
-  if (auto o = planner.PlanEntry(prefab.root(), root.Key("root"), scope, 0)) plan.roots.push_back(std::move(o));
+  if (auto o = planner.PlanEntry(PrefabAccess::Root(prefab), root.Key("root"), scope, 0)) {
+    plan.roots.push_back(std::move(o));
+  }
   CheckFields(plan);
   if (!plan.issues.empty()) {
     Log::Error("Cannot instantiate {}: {}", prefab.name(), ContentError(plan.issues).what());
@@ -816,17 +1004,18 @@ SceneObject* InstantiateResource(std::string_view resourceName, SceneObject* par
 
 void BuildSceneFromFile(Scene& scene, const fs::path& file) {
   std::vector<ContentIssue> issues;
-  auto json = ReadJsonFile(file, issues);
-  if (!json) throw ContentError(issues);
-  BuildSceneFromJson(scene, *json, DisplayName(file));
-  FreeJson(*json);
+  std::string display = DisplayName(file);
+  SceneText text;
+  auto contents = ReadFileText(file, issues);
+  if (!contents || !ParseText(*contents, true, display, text.get(), issues)) throw ContentError(issues);
+  BuildParsedScene(scene, text.get().root, display);
 }
 
 void BuildSceneFromJson(Scene& scene, const Json& json, const std::string& displayName) {
-  Plan plan;
-  PlanFile(plan, json, displayName, true);
-  if (!plan.issues.empty()) throw ContentError(std::move(plan.issues));
-  Build(plan, scene, nullptr);
+  std::vector<ContentIssue> issues;
+  SceneText text;
+  if (!ParseTree(json, displayName, text.get(), issues)) throw ContentError(issues);
+  BuildParsedScene(scene, text.get().root, displayName);
 }
 
 void BuildScene(Scene& scene) {
@@ -877,15 +1066,11 @@ bool InstallContent(World& world, std::string* error) {
 }
 
 std::vector<ContentIssue> CheckSceneJson(const Json& json, const std::string& displayName) {
-  Plan plan;
-  PlanFile(plan, json, displayName, true);
-  return std::move(plan.issues);
+  return CheckJson(json, displayName, true);
 }
 
 std::vector<ContentIssue> CheckPrefabJson(const Json& json, const std::string& displayName) {
-  Plan plan;
-  PlanFile(plan, json, displayName, false);
-  return std::move(plan.issues);
+  return CheckJson(json, displayName, false);
 }
 
 namespace {

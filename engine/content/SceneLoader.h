@@ -35,18 +35,19 @@
 
 namespace engine::content {
 
+struct JsonText;
+
 // A checked prefab (or named resource) file, ready to instance any number of times.
 class Prefab {
  public:
   const std::string& name() const { return name_; }
   const std::string& file() const { return file_; }
-  const Json& root() const { return json_; }  // the root object
 
  private:
   friend struct PrefabAccess;
   std::string name_;
-  std::string file_;  // for messages
-  Json json_;
+  std::string file_;                      // for messages
+  std::shared_ptr<const JsonText> text_;  // the file as read
 };
 
 // content/prefabs/<name>.json, cached. Null (with the reason in `error`) when missing or bad.

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -117,6 +120,29 @@ TEST(ParseJsonTest, BadTextNamesLineAndColumn) {
     EXPECT_EQ(issues[0].file, "scenes/Bad.json");
     EXPECT_NE(issues[0].message.find(c.where), std::string::npos) << c.text << " -> " << issues[0].message;
   }
+}
+
+// Scene files are walked where simdjson read them: a key written twice counts with its last value, as it does in
+// every other content file, and a file only nlohmann reads (a byte order mark) loads the same.
+TEST(ParseJsonTest, SceneFilesReadTheirKeysAsTheTreeDoes) {
+  fs::path dir = fs::temp_directory_path() / ("sneak-scene-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  engine::World world(std::make_unique<engine::ManualClock>());
+  const std::string texts[] = {
+      R"({"objects": [{"name": "First", "tag": "Player", "name": "Last"}]})",
+      R"({"objects": [{"name": "First"}], "objects": [{"name": "Last"}]})",
+      "\xEF\xBB\xBF"
+      R"({"objects": [{"name": "Last", "children": [{"name": "Child"}]}]})",
+  };
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    std::ofstream(dir / "S.json", std::ios::binary | std::ios::trunc) << texts[i];
+    engine::Scene scene(world, "S", 0);
+    engine::content::BuildSceneFromFile(scene, dir / "S.json");
+    ASSERT_EQ(scene.roots().size(), 1u) << i;
+    EXPECT_EQ(scene.roots()[0]->name(), "Last") << i;
+    scene.DestroyAll();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
