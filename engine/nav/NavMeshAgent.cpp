@@ -166,9 +166,16 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 target) {
   dtPathCorridor& corridor = detour_->corridor;
   NavMesh* mesh = detour_->mesh;
   if (!corridor.moveTargetPosition(&target.x, mesh->query(), &mesh->filter())) return false;
-  const Vec3 reached(corridor.getTarget()[0], corridor.getTarget()[1], corridor.getTarget()[2]);
+  Vec3 reached(corridor.getTarget()[0], corridor.getTarget()[1], corridor.getTarget()[2]);
   // The target slid along the surface; if a wall held it back, plan properly instead.
   if (Flat(reached - target) > 0.1f) return false;
+  // Sliding keeps the height it was given: put the end on the surface, or an agent standing right over a mark
+  // given at floor level would never come within a small stopping distance of it.
+  float surface = reached.y;
+  if (dtStatusSucceed(mesh->query()->getPolyHeight(corridor.getLastPoly(), &reached.x, &surface))) {
+    reached.y = surface;
+    corridor.moveTargetPosition(&reached.x, mesh->query(), &mesh->filter());
+  }
   destination_ = reached;
   cornersDirty_ = true;
   return true;

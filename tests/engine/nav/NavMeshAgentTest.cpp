@@ -48,6 +48,25 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallAndArrivesWithinItsStoppingDistance) 
   }
 }
 
+// The walkable surface lies a little above or below what a level designer marks: a waypoint on the floor of
+// a thick box floor, or one placed at knee height. The agent still arrives there with a small stopping distance.
+TEST_F(NavMeshAgentTest, ArrivesAtAMarkAboveOrBelowTheWalkableSurface) {
+  AddStatic("Floor", engine::PrimitiveType::Box, {0, -0.1f, 0}, {20, 0.2f, 20});
+  auto& agent = AddAgent({-4, 0, -4});
+  agent.stoppingDistance = 0.1f;
+  for (const Vec3 goal : {Vec3{3, 0, 3}, Vec3{-3, 0.4f, 3}, Vec3{3, -0.15f, -3}}) {
+    SCOPED_TRACE(goal.y);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    // A moment later the mark is given again, as a follower re-aims at its waypoint: the agent slides its path's
+    // end along the surface instead of planning anew, and that end must lie on the surface too.
+    w.StepFrames(3);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }, 15))
+        << "still walking, " << agent.remainingDistance() << " m left";
+    EXPECT_LE(Flat(agent.transform().position(), goal), 0.1f + 0.06f);
+  }
+}
+
 TEST_F(NavMeshAgentTest, PathStateBeforeDuringAndAfterAWalk) {
   auto& agent = AddAgent({-4, 0, -8});
   // No static geometry yet: the destination waits for a navmesh.
