@@ -225,6 +225,8 @@ def place_chains(ctx):
     # The handler's box wraps the links, so the look ray finds the chains before any single link.
     chains = s.obj("Chains", h.root_props, pos=centre, layer="Interactable",
                    comps=[comp("BoxCollider", size=[0.3, 1.3, 1.4])])
+    # The links are not children of the chains: the handler switches its own object off once the door is free,
+    # and the links should stay where they fell.
     links_root = s.obj("ChainLinks", h.root_props)
     links = []
     # Two strands crossing over the door, each link on a kinematic body until the chains are untangled.
