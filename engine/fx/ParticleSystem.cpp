@@ -220,6 +220,8 @@ SNEAK_REFLECT(ParticleSystem, [](auto& r) {
   r.Field("startLifetime", &ParticleSystem::startLifetime);
   r.Field("startSpeed", &ParticleSystem::startSpeed);
   r.Field("gravityModifier", &ParticleSystem::gravityModifier);
+  r.Field("startSize", &ParticleSystem::startSize);
+  r.Field("startColor", &ParticleSystem::startColor);
   r.Field("maxParticles", &ParticleSystem::maxParticles);
   r.Field("rateOverTime", &ParticleSystem::rateOverTime);
   r.Field("bursts", &ParticleSystem::bursts);

@@ -63,6 +63,9 @@ class ParticleSystem : public Component {
   float startLifetime = 5;
   float startSpeed = 5;
   float gravityModifier = 0;  // times the standard 9.81 m/s² downwards
+  // How each particle looks: a camera-facing square of this many metres across, in this colour.
+  float startSize = 0.1f;
+  Color startColor = Color::White();
   int maxParticles = 1000;
   float rateOverTime = 10;  // particles per second while emitting
   std::vector<Burst> bursts;

@@ -11,6 +11,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/Renderer.h"
@@ -225,6 +226,7 @@ class GlRenderer final : public Renderer {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (camera) {
       DrawMeshes(world, *camera);
+      DrawParticles(world, *camera);
       if (options.gizmos) DrawGizmos(world, *camera);
     }
     ui_.clear();
@@ -372,6 +374,45 @@ class GlRenderer final : public Renderer {
       glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+  }
+
+  // Every live particle as a small square facing the camera, unlit, in one batch; they are hidden behind walls
+  // but do not hide each other.
+  void DrawParticles(World& world, const Camera& camera) {
+    std::vector<MeshVertex>& v = particleVertices_;
+    v.clear();
+    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+      if (system->particles().empty() || !system->isActiveAndEnabled()) continue;
+      if (!(camera.cullingMask & (1u << (system->gameObject().layer() & 31)))) continue;
+      const Vec3 r = right * (system->startSize * 0.5f), u = up * (system->startSize * 0.5f);
+      const Color c = system->startColor;
+      for (const Particle& p : system->particles()) {
+        const Vec3 a = p.position - r - u, b = p.position + r - u, d = p.position + r + u, e = p.position - r + u;
+        v.insert(v.end(), {{a, {0, 1, 0}, c},
+                           {b, {0, 1, 0}, c},
+                           {d, {0, 1, 0}, c},
+                           {a, {0, 1, 0}, c},
+                           {d, {0, 1, 0}, c},
+                           {e, {0, 1, 0}, c}});
+      }
+    }
+    if (v.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    UseMeshProgram(world, camera);
+    const Mat4 identity(1);
+    const glm::mat3 n(1);
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uModel"), 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(glGetUniformLocation(meshProgram_, "uNormalMat"), 1, GL_FALSE, &n[0][0]);
+    glUniform4f(glGetUniformLocation(meshProgram_, "uTint"), 1, 1, 1, 1);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uUnlit"), 1);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
   }
 
   void DrawGizmos(World& world, const Camera& camera) {
@@ -540,6 +581,7 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<Font> font_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<UiVertex> ui_;
+  std::vector<MeshVertex> particleVertices_;  // kept between frames so the batch is not reallocated
   int width_ = 1, height_ = 1;
   uint64_t frame_ = 0;
 };

@@ -254,7 +254,7 @@ def place(ctx):
     # the child.
     spray = s.obj("WaterSpray", mop, pos=(0, 0, 0.55), rot=(-11, -9, 0), comps=[comp(
         "ParticleSystem", looping=True, playOnAwake=False, startLifetime=0.7, startSpeed=7.0,
-        gravityModifier=0.1, maxParticles=300, rateOverTime=150,
+        gravityModifier=0.1, maxParticles=300, rateOverTime=150, startSize=0.05, startColor=[0.75, 0.88, 1, 0.8],
         shape={"enabled": True, "angle": 6, "radius": 0.03},
         collision={"enabled": True, "collidesWith": ["Obstruction", "Ground", "Door"], "lifetimeLoss": 1,
                    "sendCollisionMessages": True})])
