@@ -4,6 +4,7 @@
 #include "engine/character/ThirdPersonCamera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/TouchControlGroup.h"
 
 namespace engine::platform {
 
@@ -12,6 +13,17 @@ Vec2 DeadZoned(Vec2 v, float zone) {
   const float len = glm::length(v);
   if (len <= zone) return {0, 0};
   return v / len * std::min(1.0f, (len - zone) / (1 - zone));
+}
+
+// The on-screen controls stand for all of the player's controls: while the game has taken every group of them
+// away (a close-up view of a puzzle), the keys, the pad and the mouse neither walk nor look either.
+bool ControlsTakenAway(World& world) {
+  const std::vector<ui::TouchControlGroup*> groups = world.FindObjectsOfType<ui::TouchControlGroup>(true);
+  if (groups.empty()) return false;
+  for (const ui::TouchControlGroup* g : groups) {
+    if (g->gameObject().activeInHierarchy()) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -23,8 +35,10 @@ PlayerControls::PlayerControls(World& world) : world_(world) {
 
 void PlayerControls::BeginFrame() {
   InputSystem& input = InputSystem::Of(world_);
-  const Vec2 move = input.GetMove();
+  const bool takenAway = ControlsTakenAway(world_);
+  const Vec2 move = takenAway ? Vec2{0, 0} : input.GetMove();
   for (CharacterController* c : world_.FindObjectsOfType<CharacterController>()) c->SetMoveInput(move);
+  if (takenAway) return;
 
   Vec2 look = input.GetVirtualAxis("Look") * degreesPerPixel;
   const Vec2 stick =

@@ -8,6 +8,7 @@ namespace engine::platform {
 // the pad's left stick, the on-screen "Move" joystick) becomes the character controller's stick, and the look
 // input becomes degrees for the third-person camera: the on-screen "Look" area and a mouse or finger dragged
 // over the game (not over a control) turn it by their movement, the pad's right stick at a steady speed.
+// While the scene has switched off every on-screen control group, nothing walks or looks.
 class PlayerControls final : public WorldSystem {
  public:
   explicit PlayerControls(World& world);

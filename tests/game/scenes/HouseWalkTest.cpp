@@ -82,6 +82,19 @@ TEST_F(HouseWalkTest, TheLockedRoomKeepsTheChildIn) {
   EXPECT_LT(player->transform().position().x, -4.0f);
 }
 
+// A close-up view takes the on-screen controls away; on a desktop the keys and the pad must not walk the child
+// off behind it either.
+TEST_F(HouseWalkTest, NothingWalksWhileAViewHasTakenTheControlsAway) {
+  auto* hud = Object("HUD").GetComponent<UIHandler>();
+  ASSERT_NE(hud, nullptr);
+  hud->HideControlsForView();
+  const Vec3 before = player->transform().position();
+  EXPECT_FALSE(WalkTo(before + Vec3{0, 0, 1.5f}, 0.3f, 1.5)) << Where();
+  EXPECT_LT(glm::length(Flat(player->transform().position() - before)), 0.01f) << Where();
+  hud->ShowControlsAfterView();
+  EXPECT_TRUE(WalkTo(before + Vec3{0, 0, 1.5f}, 0.3f, 5)) << Where();
+}
+
 TEST_F(HouseWalkTest, AWalkFromTheKidsRoomReachesTheFinish) {
   // The padlock's code, as the notepad tells it: the door opens once the lock has.
   auto* padlock = Object("Padlock").GetComponent<PadlockSystem::PadlockController>();
