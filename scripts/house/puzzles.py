@@ -111,12 +111,20 @@ def place_padlock(ctx):
     padlock = h.box("Padlock", None, (-4.15, 1.1, 4.55), (0.12, 0.2, 0.2), BRASS, "Interactable", static=False,
                     grip=(1, 2, 2))
 
-    # Four wheels along the body's face, each a dial with a notch that shows how far it has turned.
+    # Four wheels along the body's face. Each dial carries its digits 1 to 9 round the rim, and the digit under
+    # the pointer on the body above it is the wheel's number: a tap turns the dial by one digit (40 degrees), so
+    # digit k sits (k - 1) steps against the turn from the top and comes under the pointer after k - 1 taps.
     for i in range(4):
-        wheel = s.obj(f"PadlockWheel{i + 1}", model, pos=(-0.15 + 0.1 * i, -0.08, -0.075),
+        x = -0.15 + 0.1 * i
+        wheel = s.obj(f"PadlockWheel{i + 1}", model, pos=(x, -0.08, -0.075),
                       scale=(0.085, 0.085, 0.03), comps=[comp("BoxCollider")])
         s.obj("Dial", wheel, rot=(90, 0, 0), scale=(1, 0.5, 1), comps=[mesh("Cylinder", DARK)])
-        s.obj("Notch", wheel, pos=(0, 0.32, -0.6), scale=(0.16, 0.34, 0.3), comps=[mesh("Box", WHITE)])
+        for k in range(1, 10):
+            a = math.radians(40 * (k - 1))
+            s.obj(f"Digit{k}", wheel, pos=(0.34 * math.sin(a), 0.34 * math.cos(a), -0.6),
+                  comps=[comp("Label", text=str(k), size=0.014, color=WHITE)])
+        s.obj(f"PadlockPointer{i + 1}", model, pos=(x, -0.08 + 0.05, -0.07), scale=(0.012, 0.012, 0.01),
+              comps=[mesh("Box", WHITE)])
         s.add(wheel, comp("SpinnerScript", _padlockController=ref(padlock, "PadlockController"),
                           _row=f"row{i + 1}"))
 
@@ -127,7 +135,8 @@ def place_padlock(ctx):
                                                                                       raycast=False)])
     label(s, panel, "PadlockHelp", "Tap the padlock and type the code, or tap the wheels.", 24, anchor=(0.5, 1),
           box=(800, 56), pos=(0, -125))
-    entry = input_field(s, panel, "PadlockInput", (0.5, 0), (260, 70), (0, 250), "Code", limit=4, active=False)
+    # The code entry stands beside the padlock, clear of the wheels, which stay in sight while typing.
+    entry = input_field(s, panel, "PadlockInput", (1, 0.5), (260, 70), (-190, 60), "Code", limit=4, active=False)
     padlock_calls = call(padlock, "PadlockController", "DisablePadlock")
     button(s, panel, "PadlockBackBtn", "Back", (0, 1), (160, 60), (110, -125),
            [padlock_calls, call(panel, "SceneObject", "SetActive", False)])
