@@ -346,8 +346,9 @@ def make_hud(s):
     button(s, pw, "PasswordNoteCloseBtn", "Close", (0.5, 0), (200, 60), (0, 50),
            [call(pw, "SceneObject", "SetActive", False)])
 
-    # The buttons (the handler is on the canvas root).
-    button(s, root, "StealthBtn", "Sneak", (1, 0), (130, 130), (-300, 140), [call(root, "UIHandler",
+    # The buttons (the handler is on the canvas root). The stealth button belongs with the stick and the look
+    # area: a close-up view that takes those away takes it too.
+    button(s, touch, "StealthBtn", "Sneak", (1, 0), (130, 130), (-300, 140), [call(root, "UIHandler",
                                                                                   "SetStealthMode")],
            color=[0.3, 0.3, 0.5, 0.9], sprite="Circle")
     # Pausing also stops the world behind the panel (the parents, the pizza, the chores); resuming sets the
