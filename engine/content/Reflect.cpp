@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace engine::content {
 
@@ -340,6 +341,159 @@ bool ReadLayerMask(const Json& j, uint32_t& out, ReadContext& ctx, const PathRef
   }
   if (ok) out = mask;
   return ok;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Showing values. The overlay asks for every field of the selected object each frame, so these only append to a
+// string: no streams, no locale, no allocation beyond the text itself.
+
+std::string FieldInfo::Show(const void* object) const {
+  std::string out;
+  if (show)
+    show(object, out);
+  else
+    out = kNotShown;
+  return out;
+}
+
+void ShowNumber(double value, std::string& out) {
+  if (value == 0) value = 0;  // no "-0"
+  char digits[32];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+  if (error != std::errc()) return void(out += '?');
+  out.append(digits, end);
+}
+
+void ShowNumbers(const float* values, size_t n, std::string& out) {
+  out += '(';
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) out += ", ";
+    ShowNumber(values[i], out);
+  }
+  out += ')';
+}
+
+void ShowText(std::string_view text, std::string& out) {
+  constexpr size_t kMaxLength = 40;
+  size_t length = text.size();
+  if (length > kMaxLength) {
+    length = kMaxLength;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) --length;  // whole UTF-8 letters
+  }
+  out += '"';
+  for (char c : text.substr(0, length)) {
+    if (c == '\n')
+      out += "\\n";
+    else
+      out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;  // one line in the overlay
+  }
+  out += length < text.size() ? "...\"" : "\"";
+}
+
+void ShowObject(const SceneObject* object, std::string& out) { out += object ? object->name() : "none"; }
+
+void ShowEnum(std::type_index type, int64_t value, std::string& out) {
+  const EnumInfo* info = TypeRegistry::Global().FindEnum(type);
+  if (const std::string* name = info ? info->NameOf(value) : nullptr)
+    out += *name;
+  else
+    out += std::to_string(value);
+}
+
+void ShowListeners(size_t count, std::string& out) {
+  if (count == 0) return void(out += "no listeners");
+  out += std::to_string(count);
+  out += count == 1 ? " listener" : " listeners";
+}
+
+void ShowLayerMask(uint32_t mask, std::string& out) {
+  if (mask == 0) return void(out += "nothing");
+  if (mask == 0xffffffffu) return void(out += "everything");
+  out += '[';
+  bool first = true;
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!(mask & (1u << layer))) continue;
+    if (!first) out += ", ";
+    out += std::to_string(layer);
+    first = false;
+  }
+  out += ']';
+}
+
+void ShowRecord(std::type_index type, const void* record, std::string& out) {
+  // Briefly: a record inside a record inside a list must not fill the overlay's line.
+  constexpr size_t kMaxLength = 80;
+  const TypeInfo* info = FindRecordType(type);
+  if (!info) return void(out += "{...}");
+  const size_t start = out.size();
+  out += '{';
+  for (size_t i = 0; i < info->fields.size(); ++i) {
+    if (out.size() - start > kMaxLength) {
+      out += ", ...";
+      break;
+    }
+    const FieldInfo& f = info->fields[i];
+    if (i > 0) out += ", ";
+    out += f.name;
+    out += " = ";
+    if (f.show)
+      f.show(record, out);
+    else
+      out += kNotShown;
+  }
+  out += '}';
+}
+
+namespace {
+
+// The names assets were loaded under, by address. The weak pointer tells a noted asset from a later one that
+// happens to live at the same address after the first was freed.
+struct NamedAsset {
+  std::weak_ptr<void> asset;
+  std::string name;
+};
+
+std::unordered_map<const void*, NamedAsset>& AssetNames() {
+  static std::unordered_map<const void*, NamedAsset> names;
+  return names;
+}
+
+}  // namespace
+
+void NoteAssetName(const std::shared_ptr<void>& asset, const Json& name) {
+  if (!asset || !name.is_string()) return;
+  NamedAsset& entry = AssetNames()[asset.get()];
+  entry.asset = asset;
+  entry.name = name.get_ref<const std::string&>();
+}
+
+void ShowAsset(std::type_index type, const std::shared_ptr<void>& asset, std::string& out) {
+  if (!asset) return void(out += "none");
+  auto& names = AssetNames();
+  if (auto it = names.find(asset.get()); it != names.end() && it->second.asset.lock() == asset) {
+    out += it->second.name;
+    return;
+  }
+  if (FindRecordType(type))
+    ShowRecord(type, asset.get(), out);
+  else
+    out += "(unnamed asset)";
+}
+
+void Codec<Quat>::Show(const Quat& value, std::string& out) {
+  // Turned back into angles, a quarter turn comes out as 89.99999 or 1e-06 off zero: a hundredth of a degree is
+  // as fine as anyone reads a rotation.
+  Vec3 euler = math::ToEuler(value);
+  for (int i = 0; i < 3; ++i) {
+    euler[i] = std::round(euler[i] * 100.0f) / 100.0f;
+    if (euler[i] >= 360.0f) euler[i] -= 360.0f;
+  }
+  ShowNumbers(&euler[0], 3, out);
+}
+
+void Codec<Color>::Show(const Color& value, std::string& out) {
+  const float channels[4] = {value.r, value.g, value.b, value.a};
+  ShowNumbers(channels, 4, out);
 }
 
 }  // namespace engine::content

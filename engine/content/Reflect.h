@@ -128,10 +128,16 @@ class ReadContext {
   virtual int LayerIndex(std::string_view name) const = 0;
 };
 
-// A reflected field: reads its JSON value straight into the object.
+// A reflected field: reads its JSON value straight into the object, and shows the value it holds now (for the
+// developer overlay).
 struct FieldInfo {
   std::string name;
   std::function<bool(void* object, const Json& value, ReadContext& ctx, const PathRef& path)> read;
+  // Appends a short, one-line text of the field's current value; empty for fields it cannot show.
+  std::function<void(const void* object, std::string& out)> show;
+
+  // The current value as text ("1.5", "(0.9, 0.5, 0.5, 1)", "Lever", "none"), or a placeholder.
+  std::string Show(const void* object) const;
 };
 
 // An event-callable operation.
@@ -242,7 +248,27 @@ class TypeRegistry {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Codecs: how one C++ type is read from JSON. Each has `static bool Read(const Json&, T&, ReadContext&, const
-// PathRef&)`, returning false after reporting the problem to the context.
+// PathRef&)`, returning false after reporting the problem to the context, and most have `static void Show(const T&,
+// std::string& out)`, which appends a short read-only text of a value for the developer overlay. A codec without
+// Show still registers: its fields show kNotShown.
+
+// What a field whose value cannot be shown shows.
+inline constexpr std::string_view kNotShown = "(not shown)";
+
+// Helpers of the codecs' Show, appending to `out`.
+void ShowNumber(double value, std::string& out);                       // 1.5, 0.9, 1e+06 (six significant digits)
+void ShowNumbers(const float* values, size_t n, std::string& out);     // (1, 2.5, 3)
+void ShowText(std::string_view text, std::string& out);                // "quoted", one line, long texts cut
+void ShowObject(const SceneObject* object, std::string& out);          // the object's name, or none
+void ShowEnum(std::type_index type, int64_t value, std::string& out);  // the value's name, else its number
+void ShowListeners(size_t count, std::string& out);                    // 2 listeners
+void ShowLayerMask(uint32_t mask, std::string& out);                   // [0, 8], nothing, everything
+// A registered record's fields, briefly: {low = 0, high = 1}.
+void ShowRecord(std::type_index type, const void* record, std::string& out);
+// A data asset by the name it was loaded under ("Items/Screwdriver"); an asset made by code shows its fields if
+// it is a record. Reading a scene notes each asset's name with NoteAssetName.
+void ShowAsset(std::type_index type, const std::shared_ptr<void>& asset, std::string& out);
+void NoteAssetName(const std::shared_ptr<void>& asset, const Json& name);
 
 template <class T, class Enable = void>
 struct Codec {
@@ -252,6 +278,20 @@ struct Codec {
                 "component, Event, EventOf<T>, a registered record or std::shared_ptr of an asset type.");
 };
 
+template <class T>
+concept Showable = requires(const T& value, std::string& out) {
+  Codec<T>::Show(value, out);
+};
+
+// Shows a value through its codec, or kNotShown when the codec has no Show.
+template <class T>
+void ShowValue(const T& value, std::string& out) {
+  if constexpr (Showable<T>)
+    Codec<T>::Show(value, out);
+  else
+    out += kNotShown;
+}
+
 template <>
 struct Codec<bool> {
   static bool Read(const Json& j, bool& out, ReadContext& ctx, const PathRef& path) {
@@ -259,6 +299,7 @@ struct Codec<bool> {
     out = j.get<bool>();
     return true;
   }
+  static void Show(bool value, std::string& out) { out += value ? "true" : "false"; }
 };
 
 template <class T>
@@ -276,6 +317,12 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     out = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>());
     return true;
   }
+  static void Show(T value, std::string& out) {
+    if constexpr (std::is_signed_v<T>)
+      out += std::to_string(static_cast<long long>(value));
+    else
+      out += std::to_string(static_cast<unsigned long long>(value));
+  }
 };
 
 template <class T>
@@ -285,6 +332,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     out = j.get<T>();
     return true;
   }
+  static void Show(T value, std::string& out) { ShowNumber(static_cast<double>(value), out); }
 };
 
 template <>
@@ -294,6 +342,7 @@ struct Codec<std::string> {
     out = j.get<std::string>();
     return true;
   }
+  static void Show(const std::string& value, std::string& out) { ShowText(value, out); }
 };
 
 // Reads an array of exactly `n` numbers into `out`.
@@ -309,16 +358,19 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     for (glm::length_t i = 0; i < N; ++i) out[i] = v[i];
     return true;
   }
+  static void Show(const glm::vec<N, float, glm::defaultp>& value, std::string& out) { ShowNumbers(&value[0], N, out); }
 };
 
 template <>
 struct Codec<Quat> {
   static bool Read(const Json& j, Quat& out, ReadContext& ctx, const PathRef& path);
+  static void Show(const Quat& value, std::string& out);  // as Euler degrees, the way files write it
 };
 
 template <>
 struct Codec<Color> {
   static bool Read(const Json& j, Color& out, ReadContext& ctx, const PathRef& path);
+  static void Show(const Color& value, std::string& out);  // (r, g, b, a)
 };
 
 bool ReadEnum(const Json& j, std::type_index type, int64_t& out, ReadContext& ctx, const PathRef& path);
@@ -331,6 +383,7 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     out = static_cast<T>(v);
     return true;
   }
+  static void Show(T value, std::string& out) { ShowEnum(typeid(T), static_cast<int64_t>(value), out); }
 };
 
 template <class T>
@@ -351,6 +404,29 @@ struct Codec<std::vector<T>> {
     if (ok) out = std::move(items);
     return ok;
   }
+  // "[8 items: 1, 2, 3, ...]": the count, then the first few items while they stay short.
+  static void Show(const std::vector<T>& value, std::string& out) {
+    constexpr size_t kMaxItems = 4, kMaxItemLength = 16;
+    out += '[';
+    out += std::to_string(value.size());
+    out += value.size() == 1 ? " item" : " items";
+    std::string item;
+    for (size_t i = 0; Showable<T> && i < value.size() && i < kMaxItems; ++i) {
+      item.clear();
+      if constexpr (std::is_same_v<T, bool>)
+        ShowValue<bool>(value[i], item);
+      else
+        ShowValue<T>(value[i], item);
+      if (item.size() > kMaxItemLength) {
+        if (i > 0) out += ", ...";
+        break;
+      }
+      out += i == 0 ? ": " : ", ";
+      out += item;
+      if (i + 1 == kMaxItems && value.size() > kMaxItems) out += ", ...";
+    }
+    out += ']';
+  }
 };
 
 template <>
@@ -358,6 +434,7 @@ struct Codec<SceneObject*> {
   static bool Read(const Json& j, SceneObject*& out, ReadContext& ctx, const PathRef& path) {
     return ctx.ReadObject(j, path, out);
   }
+  static void Show(const SceneObject* value, std::string& out) { ShowObject(value, out); }
 };
 
 template <>
@@ -368,6 +445,7 @@ struct Codec<Ref<SceneObject>> {
     out = o;
     return true;
   }
+  static void Show(const Ref<SceneObject>& value, std::string& out) { ShowObject(value.Get(), out); }
 };
 
 template <>
@@ -378,6 +456,7 @@ struct Codec<Transform*> {
     out = o ? &o->transform() : nullptr;
     return true;
   }
+  static void Show(const Transform* value, std::string& out) { ShowObject(value ? &value->object() : nullptr, out); }
 };
 
 template <class C>
@@ -396,6 +475,7 @@ struct Codec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static bool Read(const Json& j, C*& out, ReadContext& ctx, const PathRef& path) {
     return ReadComponentRef<C>(j, out, ctx, path);
   }
+  static void Show(const C* value, std::string& out) { ShowObject(value ? &value->gameObject() : nullptr, out); }
 };
 
 template <class C>
@@ -405,6 +485,10 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     if (!ReadComponentRef<C>(j, c, ctx, path)) return false;
     out = c;
     return true;
+  }
+  static void Show(const Ref<C>& value, std::string& out) {
+    const C* c = value.Get();
+    ShowObject(c ? &c->gameObject() : nullptr, out);
   }
 };
 
@@ -460,6 +544,7 @@ struct Codec<Event> {
     for (auto& c : calls) out.AddPersistentListener([c = std::move(c)] { c.Invoke(); });
     return true;
   }
+  static void Show(const Event& value, std::string& out) { ShowListeners(value.ListenerCount(), out); }
 };
 
 template <class A>
@@ -470,6 +555,7 @@ struct Codec<EventOf<A>> {
     for (auto& c : calls) out.AddPersistentListener([c = std::move(c)](A a) { c.Invoke(ToMethodArg(a)); });
     return true;
   }
+  static void Show(const EventOf<A>& value, std::string& out) { ShowListeners(value.ListenerCount(), out); }
 };
 
 template <class T>
@@ -480,7 +566,11 @@ struct Codec<std::shared_ptr<T>> {
     if constexpr (requires { T::kTypeName; }) name = T::kTypeName;
     if (!ctx.ReadAsset(j, path, AssetRequest{typeid(T), name}, asset)) return false;
     out = std::static_pointer_cast<T>(asset);
+    if (asset) NoteAssetName(asset, j);
     return true;
+  }
+  static void Show(const std::shared_ptr<T>& value, std::string& out) {
+    ShowAsset(typeid(T), std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(value)), out);
   }
 };
 
@@ -499,6 +589,7 @@ struct Codec<T, std::enable_if_t<std::is_class_v<T> && std::is_aggregate_v<T> &&
     out = std::move(value);
     return true;
   }
+  static void Show(const T& value, std::string& out) { ShowRecord(typeid(T), &value, out); }
 };
 
 // A uint32 (or int) bit mask of layers.
@@ -515,9 +606,12 @@ class TypeBuilder {
   template <class C, class M>
   TypeBuilder& Field(std::string_view name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
-    info_.fields.push_back({std::string(name), [member](void* o, const Json& j, ReadContext& ctx, const PathRef& p) {
-                              return Codec<M>::Read(j, static_cast<T*>(o)->*member, ctx, p);
-                            }});
+    info_.fields.push_back(
+        {std::string(name),
+         [member](void* o, const Json& j, ReadContext& ctx, const PathRef& p) {
+           return Codec<M>::Read(j, static_cast<T*>(o)->*member, ctx, p);
+         },
+         [member](const void* o, std::string& out) { ShowValue<M>(static_cast<const T*>(o)->*member, out); }});
     return *this;
   }
 
@@ -535,11 +629,15 @@ class TypeBuilder {
   template <class C, class M>
   TypeBuilder& Mask(std::string_view name, M C::*member) {
     static_assert(std::is_integral_v<M> && sizeof(M) == 4, "a layer mask is a 32-bit integer");
-    info_.fields.push_back({std::string(name), [member](void* o, const Json& j, ReadContext& ctx, const PathRef& p) {
+    info_.fields.push_back({std::string(name),
+                            [member](void* o, const Json& j, ReadContext& ctx, const PathRef& p) {
                               uint32_t mask = 0;
                               if (!ReadLayerMask(j, mask, ctx, p)) return false;
                               static_cast<T*>(o)->*member = static_cast<M>(mask);
                               return true;
+                            },
+                            [member](const void* o, std::string& out) {
+                              ShowLayerMask(static_cast<uint32_t>(static_cast<const T*>(o)->*member), out);
                             }});
     return *this;
   }
@@ -567,10 +665,15 @@ class TypeBuilder {
       const TypeInfo* base = TypeRegistry::Global().Find(typeid(B));
       if (!base) return;
       auto adjust = [](void* o) -> void* { return static_cast<B*>(static_cast<T*>(o)); };
+      auto adjustShown = [](const void* o) -> const void* { return static_cast<const B*>(static_cast<const T*>(o)); };
       for (const FieldInfo& f : base->fields) {
         if (self.FindField(f.name)) continue;
-        self.fields.push_back({f.name, [read = f.read, adjust](void* o, const Json& j, ReadContext& c,
-                                                               const PathRef& p) { return read(adjust(o), j, c, p); }});
+        FieldInfo inherited{f.name, [read = f.read, adjust](void* o, const Json& j, ReadContext& c, const PathRef& p) {
+                              return read(adjust(o), j, c, p);
+                            }};
+        if (f.show)
+          inherited.show = [show = f.show, adjustShown](const void* o, std::string& out) { show(adjustShown(o), out); };
+        self.fields.push_back(std::move(inherited));
       }
       for (const MethodInfo& m : base->methods) {
         if (self.FindMethod(m.name)) continue;

@@ -138,7 +138,7 @@ void DevOverlay::DrawInspector(World& world) {
       bool enabled = c->enabled();
       if (ImGui::Checkbox("enabled", &enabled)) c->SetEnabled(enabled);
       if (const TypeInfo* info = TypeRegistry::Global().Find(type)) {
-        for (const FieldInfo& f : info->fields) ImGui::BulletText("%s", f.name.c_str());
+        DrawFields(*info, info->cast(c.get()));
         for (const MethodInfo& m : info->methods) {
           if (m.arg == ArgKind::None && ImGui::SmallButton(m.name.c_str())) m.call(info->cast(c.get()), {});
           if (m.arg != ArgKind::None)
@@ -149,6 +149,20 @@ void DevOverlay::DrawInspector(World& world) {
       }
     }
     ImGui::PopID();
+  }
+}
+
+// Each field as "name = value", read-only. One scratch text serves every line, so a frame with the inspector open
+// allocates only when a value's text outgrows it.
+void DevOverlay::DrawFields(const TypeInfo& info, const void* component) {
+  for (const FieldInfo& f : info.fields) {
+    fieldText_.assign(f.name);
+    fieldText_ += " = ";
+    if (f.show)
+      f.show(component, fieldText_);
+    else
+      fieldText_ += content::kNotShown;
+    ImGui::BulletText("%s", fieldText_.c_str());
   }
 }
 

@@ -14,11 +14,15 @@ class World;
 class SceneObject;
 }  // namespace engine
 
+namespace engine::content {
+class TypeInfo;
+}  // namespace engine::content
+
 namespace engine::platform {
 
 // The developer overlay (F1), drawn with Dear ImGui over the game: the scene tree with each component's
-// fields and operations, the log, frame timing, and the gizmos of GizmoSource components (the parents' view
-// cones) drawn in the world while it is open.
+// fields (and their current values) and operations, the log, frame timing, and the gizmos of GizmoSource components
+// (the parents' view cones) drawn in the world while it is open.
 class DevOverlay {
  public:
   DevOverlay(SDL_Window* window, void* glContext);
@@ -36,6 +40,7 @@ class DevOverlay {
  private:
   void DrawTree(SceneObject& object);
   void DrawInspector(World& world);
+  void DrawFields(const content::TypeInfo& info, const void* component);
   void DrawLog();
   void TakeLogLines();
 
@@ -43,6 +48,7 @@ class DevOverlay {
   LogCapture capture_;
   std::vector<std::string> log_;
   uint64_t selectedId_ = 0;
+  std::string fieldText_;
 };
 
 }  // namespace engine::platform
