@@ -1,5 +1,6 @@
 #include "engine/platform/Playthrough.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -469,14 +470,19 @@ void PlaythroughRunner::Look(const PlaythroughStep& s) {
   SceneObject* view = ViewObject(world_);
   if (!view) return Fail("nothing is on screen (no camera)");
   const Vec2 screen = ScreenSize(world_);
-  const Vec3 sp = ToScreen(*view, object->transform().position(), screen);
+  const Vec3 target = object->transform().position();
+  const Vec3 sp = ToScreen(*view, target, screen);
   Vec2 offset = (Vec2{sp.x, sp.y} - screen * 0.5f) / (screen * 0.5f);
-  float error = glm::length(offset);
-  if (sp.z <= 0) {  // behind us: turn sideways until it comes round
-    offset = {offset.x >= 0 ? 1.0f : -1.0f, 0};
-    error = 2 + std::abs(sp.z);
-  }
-  if (sp.z > 0 && error < 0.05f) {
+  const float onScreen = glm::length(offset);
+  // Progress is the angle between the view and the object: it shrinks steadily however far round the object
+  // is, where the drawn position jumps about near the edge of the view and means nothing behind it.
+  const Transform& eye = view->transform();
+  const Vec3 toTarget = target - eye.position();
+  const float ahead = glm::dot(toTarget, eye.forward()), aside = glm::dot(toTarget, eye.right());
+  const float error = std::atan2(glm::length(toTarget - eye.forward() * ahead), ahead);
+  // Steer by where it is drawn while it is in front; behind, turn sideways towards it until it comes round.
+  if (sp.z <= 0) offset = {aside >= 0 ? 1.0f : -1.0f, 0};
+  if (sp.z > 0 && onScreen < 0.05f) {
     input.SetGamepadAxis(GamepadAxis::RightX, 0);
     input.SetGamepadAxis(GamepadAxis::RightY, 0);
     st.released = true;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/character/ThirdPersonCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/PlayerControls.h"
 #include "engine/platform/Playthrough.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -143,6 +145,28 @@ TEST_F(PlaythroughTest, TapsAWorldObjectWhereTheCameraShowsIt) {
   const std::string failure = Play(json::parse(R"({"steps": [{"do": "tapObject", "object": "Behind"}]})"));
   EXPECT_NE(failure.find("step 1 (tapObject Behind): the object is not in view"), std::string::npos) << failure;
   EXPECT_EQ(recorder.began.size(), 1u);
+}
+
+// The view turns to objects all round the child, also straight behind the camera, and ends with the object
+// in the middle of the screen.
+TEST_F(PlaythroughTest, LooksAtObjectsAllRoundTheChild) {
+  engine::platform::PlayerControls::Install(tw.world());
+  auto& child = tw->CreateObject("Child");
+  auto& eye = tw->CreateObject("Eye");
+  engine::Camera& camera = eye.AddComponent<engine::Camera>();
+  eye.AddComponent<engine::ThirdPersonCamera>().target = engine::Ref<engine::SceneObject>(&child);
+  const std::vector<std::pair<std::string, engine::Vec3>> marks = {
+      {"Ahead", {1, 1, 6}},           {"Behind", {0.2f, 1, -6}}, {"Left", {-6, 0.5f, 0}},
+      {"BehindRight", {4, 1.5f, -5}}, {"Right", {6, 1, 0.5f}},   {"AheadAgain", {-0.5f, 1, 6}}};
+  for (const auto& [name, at] : marks) tw->CreateObject(name).transform().SetPosition(at);
+  for (const auto& [name, at] : marks) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Play(json{{"steps", {{{"do", "lookAt"}, {"object", name}, {"timeout", 8}}}}}), "ok");
+    const engine::Vec2 screen = engine::ui::Screen::Of(tw.world()).size();
+    const engine::Vec3 p = camera.WorldToScreenPoint(at, screen);
+    EXPECT_GT(p.z, 0);
+    EXPECT_LT(glm::length(engine::Vec2{p.x, p.y} - screen * 0.5f), 0.1f * screen.y);
+  }
 }
 
 TEST(PlaythroughParse, BadScriptsSayWhereAndWhat) {
