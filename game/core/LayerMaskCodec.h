@@ -14,5 +14,6 @@ struct Codec<LayerMask> {
     out = LayerMask(bits);
     return true;
   }
+  static void Show(const LayerMask& mask, std::string& out) { ShowLayerMask(mask.value, out); }
 };
 }  // namespace engine::content
