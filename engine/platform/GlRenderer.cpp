@@ -400,18 +400,7 @@ class GlRenderer final : public Renderer {
     if (v.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    UseMeshProgram(world, camera);
-    const Mat4 identity(1);
-    const glm::mat3 n(1);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uModel"), 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(glGetUniformLocation(meshProgram_, "uNormalMat"), 1, GL_FALSE, &n[0][0]);
-    glUniform4f(glGetUniformLocation(meshProgram_, "uTint"), 1, 1, 1, 1);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uUnlit"), 1);
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-    glBindVertexArray(0);
+    DrawUnlit(world, camera, v, GL_TRIANGLES);
     glDepthMask(GL_TRUE);
   }
 
@@ -426,6 +415,11 @@ class GlRenderer final : public Renderer {
       v.push_back({l.to, {0, 1, 0}, l.color});
     }
     glDisable(GL_DEPTH_TEST);  // cones show through walls: that is what they are for
+    DrawUnlit(world, camera, v, GL_LINES);
+  }
+
+  // World-space vertices in their own colours, unlit, as one stream draw.
+  void DrawUnlit(World& world, const Camera& camera, const std::vector<MeshVertex>& v, GLenum mode) {
     UseMeshProgram(world, camera);
     const Mat4 identity(1);
     const glm::mat3 n(1);
@@ -436,7 +430,7 @@ class GlRenderer final : public Renderer {
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
     glBindVertexArray(0);
   }
 
