@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/content/SceneLoader.h"
+
 namespace engine::content {
 
 namespace {
@@ -349,11 +351,15 @@ bool ReadLayerMask(const Json& j, uint32_t& out, ReadContext& ctx, const PathRef
 
 std::string FieldInfo::Show(const void* object) const {
   std::string out;
+  AppendShown(object, out);
+  return out;
+}
+
+void FieldInfo::AppendShown(const void* object, std::string& out) const {
   if (show)
     show(object, out);
   else
-    out = kNotShown;
-  return out;
+    out += kNotShown;
 }
 
 void ShowNumber(double value, std::string& out) {
@@ -436,44 +442,14 @@ void ShowRecord(std::type_index type, const void* record, std::string& out) {
     if (i > 0) out += ", ";
     out += f.name;
     out += " = ";
-    if (f.show)
-      f.show(record, out);
-    else
-      out += kNotShown;
+    f.AppendShown(record, out);
   }
   out += '}';
 }
 
-namespace {
-
-// The names assets were loaded under, by address. The weak pointer tells a noted asset from a later one that
-// happens to live at the same address after the first was freed.
-struct NamedAsset {
-  std::weak_ptr<void> asset;
-  std::string name;
-};
-
-std::unordered_map<const void*, NamedAsset>& AssetNames() {
-  static std::unordered_map<const void*, NamedAsset> names;
-  return names;
-}
-
-}  // namespace
-
-void NoteAssetName(const std::shared_ptr<void>& asset, const Json& name) {
-  if (!asset || !name.is_string()) return;
-  NamedAsset& entry = AssetNames()[asset.get()];
-  entry.asset = asset;
-  entry.name = name.get_ref<const std::string&>();
-}
-
 void ShowAsset(std::type_index type, const std::shared_ptr<void>& asset, std::string& out) {
   if (!asset) return void(out += "none");
-  auto& names = AssetNames();
-  if (auto it = names.find(asset.get()); it != names.end() && it->second.asset.lock() == asset) {
-    out += it->second.name;
-    return;
-  }
+  if (const std::string* name = LoadedAssetName(asset.get())) return void(out += *name);
   if (FindRecordType(type))
     ShowRecord(type, asset.get(), out);
   else

@@ -138,6 +138,8 @@ struct FieldInfo {
 
   // The current value as text ("1.5", "(0.9, 0.5, 0.5, 1)", "Lever", "none"), or a placeholder.
   std::string Show(const void* object) const;
+  // The same, appended to `out`.
+  void AppendShown(const void* object, std::string& out) const;
 };
 
 // An event-callable operation.
@@ -265,10 +267,9 @@ void ShowListeners(size_t count, std::string& out);                    // 2 list
 void ShowLayerMask(uint32_t mask, std::string& out);                   // [0, 8], nothing, everything
 // A registered record's fields, briefly: {low = 0, high = 1}.
 void ShowRecord(std::type_index type, const void* record, std::string& out);
-// A data asset by the name it was loaded under ("Items/Screwdriver"); an asset made by code shows its fields if
-// it is a record. Reading a scene notes each asset's name with NoteAssetName.
+// A data asset by the name the loader's cache knows it under ("Items/Screwdriver"); an asset made by code shows
+// its fields if it is a record.
 void ShowAsset(std::type_index type, const std::shared_ptr<void>& asset, std::string& out);
-void NoteAssetName(const std::shared_ptr<void>& asset, const Json& name);
 
 template <class T, class Enable = void>
 struct Codec {
@@ -566,7 +567,6 @@ struct Codec<std::shared_ptr<T>> {
     if constexpr (requires { T::kTypeName; }) name = T::kTypeName;
     if (!ctx.ReadAsset(j, path, AssetRequest{typeid(T), name}, asset)) return false;
     out = std::static_pointer_cast<T>(asset);
-    if (asset) NoteAssetName(asset, j);
     return true;
   }
   static void Show(const std::shared_ptr<T>& value, std::string& out) {

@@ -1,6 +1,5 @@
 #include "engine/content/SceneLoader.h"
 
-#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -162,16 +161,19 @@ class FileContext final : public ReadContext {
     if (!value.is_object()) {
       return Fail(path, "a call {\"target\": id, \"component\": type, \"method\": name, \"arg\": value}", value), false;
     }
-    if (!OnlyKeys(value, path, {"target", "component", "method", "arg"})) return false;
-    if (!value.contains("target") || !value.contains("method")) {
+    static constexpr std::string_view kCallKeys[] = {"target", "component", "method", "arg"};
+    const Json* keys[4];
+    if (!Pick(value, path, kCallKeys, keys)) return false;
+    const Json* targetId = keys[0];
+    if (!targetId || !keys[2]) {
       return FailMessage(path, "a call needs \"target\" (an object id) and \"method\""), false;
     }
-    PlanObject* target = LookUp(value["target"], path.Key("target"));
+    PlanObject* target = LookUp(*targetId, path.Key("target"));
     if (!target) return false;
     const TypeInfo* type = &TypeRegistry::Global().SceneObjectType();
     const PlanComponent* component = nullptr;
-    if (value.contains("component")) {
-      const Json& typeName = value["component"];
+    if (keys[1]) {
+      const Json& typeName = *keys[1];
       PathRef at = path.Key("component");
       if (!typeName.is_string()) return Fail(at, "a component type name", typeName), false;
       if (typeName.get<std::string>() != "SceneObject") {
@@ -179,11 +181,11 @@ class FileContext final : public ReadContext {
         if (!type || !type->isComponent) return FailMessage(at, "unknown component type " + Describe(typeName)), false;
         component = FindComponent(*target, [&](const TypeInfo& t) { return &t == type; });
         if (!component) {
-          return FailMessage(at, "object " + Describe(value["target"]) + " has no " + type->name + " component"), false;
+          return FailMessage(at, "object " + Describe(*targetId) + " has no " + type->name + " component"), false;
         }
       }
     }
-    const Json& methodName = value["method"];
+    const Json& methodName = *keys[2];
     PathRef methodPath = path.Key("method");
     if (!methodName.is_string()) return Fail(methodPath, "an operation name", methodName), false;
     const MethodInfo* method = type->FindMethod(methodName.get<std::string>());
@@ -231,18 +233,6 @@ class FileContext final : public ReadContext {
         out[k] = &member;
       } else {
         UnknownKey(path, key, names, N);
-        ok = false;
-      }
-    }
-    return ok;
-  }
-
-  // Checks that an object has only the listed keys.
-  bool OnlyKeys(const Json& value, const PathRef& path, std::initializer_list<std::string_view> keys) {
-    bool ok = true;
-    for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-        UnknownKey(path, key, keys.begin(), keys.size());
         ok = false;
       }
     }
@@ -804,26 +794,6 @@ std::vector<SceneObject*> Build(Plan& plan, Scene& scene, SceneObject* parent) {
   return made;
 }
 
-bool OnlyTopKeys(const Json& json, std::string_view key, const std::string& file, std::vector<ContentIssue>& issues) {
-  if (!json.is_object()) {
-    issues.push_back({file, "/", "expected an object {\"" + std::string(key) + "\": ...}, found " + Describe(json)});
-    return false;
-  }
-  bool ok = true;
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    if (it.key() != key) {
-      issues.push_back(
-          {file, "/" + it.key(), "unknown key \"" + it.key() + "\" (expected \"" + std::string(key) + "\")"});
-      ok = false;
-    }
-  }
-  if (!json.contains(key)) {
-    issues.push_back({file, "/", "missing \"" + std::string(key) + "\""});
-    ok = false;
-  }
-  return ok;
-}
-
 bool OnlyTopKey(Node json, std::string_view key, const std::string& file, std::vector<ContentIssue>& issues) {
   if (!json.is_object()) {
     issues.push_back(
@@ -1027,27 +997,30 @@ void BuildScene(Scene& scene) {
 
 std::vector<std::string> ReadBuildList(std::vector<ContentIssue>& issues) {
   fs::path file = ContentDir() / "build.json";
-  auto json = ReadJsonFile(file, issues);
   std::vector<std::string> names;
-  if (!json) return names;
   std::string display = DisplayName(file);
+  JsonText json;
+  auto text = ReadFileText(file, issues);
+  if (!text || !ParseText(*text, true, display, json, issues)) return names;
   size_t before = issues.size();
-  if (!OnlyTopKeys(*json, "scenes", display, issues)) return names;
-  const Json& list = (*json)["scenes"];
+  if (!OnlyTopKey(json.root, "scenes", display, issues)) return names;
+  Node list = LastMember(json.root, "scenes");
   if (!list.is_array()) {
-    issues.push_back({display, "/scenes", "expected an array of scene names, found " + Describe(list)});
+    issues.push_back({display, "/scenes", "expected an array of scene names, found " + DescribeNode(list)});
     return names;
   }
-  for (size_t i = 0; i < list.size(); ++i) {
-    std::string at = "/scenes/" + std::to_string(i);
-    if (!list[i].is_string()) {
-      issues.push_back({display, at, "expected a scene name, found " + Describe(list[i])});
+  size_t i = 0;
+  for (Node item : Items(list)) {
+    std::string at = "/scenes/" + std::to_string(i++);
+    if (!item.is_string()) {
+      issues.push_back({display, at, "expected a scene name, found " + DescribeNode(item)});
       continue;
     }
+    std::string name(item.get_string().value_unsafe());
     std::string error;
-    auto sceneFile = ResolveContentName(list[i].get<std::string>(), "scenes", ".json", error);
+    auto sceneFile = ResolveContentName(name, "scenes", ".json", error);
     if (!sceneFile) issues.push_back({display, at, error});
-    names.push_back(list[i].get<std::string>());
+    names.push_back(std::move(name));
   }
   if (issues.size() != before) names.clear();
   return names;
@@ -1158,6 +1131,14 @@ std::vector<ContentIssue> CheckAssetFile(const fs::path& file) {
   }
   ReadRecordAsset(file, *type, issues);
   return issues;
+}
+
+const std::string* LoadedAssetName(const void* asset) {
+  if (!asset) return nullptr;
+  for (const auto& [key, loaded] : Cache().assets) {
+    if (loaded.get() == asset) return &key.second;
+  }
+  return nullptr;
 }
 
 void ForgetCachedContent() {

@@ -96,6 +96,9 @@ std::shared_ptr<T> LoadAsset(std::string_view name, std::string* error = nullptr
   return std::static_pointer_cast<T>(asset);
 }
 
+// The name a cached asset was loaded under ("Items/Screwdriver"), or null for an asset made by code.
+const std::string* LoadedAssetName(const void* asset);
+
 // Forgets every cached prefab, resource and asset (the content directory changed).
 void ForgetCachedContent();
 

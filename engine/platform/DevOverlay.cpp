@@ -158,10 +158,7 @@ void DevOverlay::DrawFields(const TypeInfo& info, const void* component) {
   for (const FieldInfo& f : info.fields) {
     fieldText_.assign(f.name);
     fieldText_ += " = ";
-    if (f.show)
-      f.show(component, fieldText_);
-    else
-      fieldText_ += content::kNotShown;
+    f.AppendShown(component, fieldText_);
     ImGui::BulletText("%s", fieldText_.c_str());
   }
 }

@@ -113,6 +113,19 @@ bool Contains(const std::vector<std::string>& texts, const std::string& wanted) 
 
 Vec2 ScreenSize(World& world) { return ui::Screen::Of(world).size(); }
 
+// Where the named object is drawn through the camera being drawn; false when it is not in view.
+bool FindShownObject(World& world, const std::string& name, Vec2* point) {
+  SceneObject* object = world.Find(name);
+  Camera* cam = Camera::Rendering(world);
+  const Vec2 screen = ScreenSize(world);
+  if (!object || !object->activeInHierarchy() || !cam || !cam->IsVisible(object->transform().position(), screen)) {
+    return false;
+  }
+  const Vec3 p = cam->WorldToScreenPoint(object->transform().position(), screen);
+  *point = {p.x, p.y};
+  return true;
+}
+
 bool OnScreen(const ui::Rect& r, Vec2 screen) {
   return r.x < screen.x && r.y < screen.y && r.x + r.width > 0 && r.y + r.height > 0;
 }
@@ -314,11 +327,14 @@ void PlaythroughRunner::BeforeFrame() {
       Next();
       continue;
     }
-    if (act == "tapObject") return TapObject(s);
-    if (act == "tap") {
+    if (act == "tap" || act == "tapObject") {
+      // A tap (down, then up a frame later) on a HUD control, or where a world object is drawn now.
       if (st.frames == 0) {
-        if (!FindShownControl(world_, a["control"].get<std::string>(), &st.point)) {
+        if (act == "tap" && !FindShownControl(world_, a["control"].get<std::string>(), &st.point)) {
           return Fail("the control is not on screen; on screen: " + Joined(VisibleTexts(world_)));
+        }
+        if (act == "tapObject" && !FindShownObject(world_, a["object"].get<std::string>(), &st.point)) {
+          return Fail("the object is not in view; on screen: " + Joined(VisibleTexts(world_)));
         }
         input.TouchBegin(kTouchId, st.point);
       } else if (!st.released) {
@@ -503,31 +519,6 @@ void PlaythroughRunner::Look(const PlaythroughStep& s) {
   if (push > 1e-6f && push < 0.3f) stick *= 0.3f / push;
   input.SetGamepadAxis(GamepadAxis::RightX, stick.x);
   input.SetGamepadAxis(GamepadAxis::RightY, stick.y);
-}
-
-}  // namespace engine::platform
-
-namespace engine::platform {
-
-// A tap (down, then up a frame later) on the screen point where the object is drawn now.
-void PlaythroughRunner::TapObject(const PlaythroughStep& s) {
-  InputSystem& input = InputSystem::Of(world_);
-  Active& st = *active_;
-  if (st.frames == 0) {
-    const std::string name = s.args["object"].get<std::string>();
-    SceneObject* object = world_.Find(name);
-    Camera* cam = Camera::Rendering(world_);
-    const Vec2 screen = ScreenSize(world_);
-    if (!object || !object->activeInHierarchy() || !cam || !cam->IsVisible(object->transform().position(), screen)) {
-      return Fail("the object is not in view; on screen: " + Joined(VisibleTexts(world_)));
-    }
-    const Vec3 p = cam->WorldToScreenPoint(object->transform().position(), screen);
-    st.point = {p.x, p.y};
-    input.TouchBegin(kTouchId, st.point);
-  } else if (!st.released) {
-    input.TouchEnd(kTouchId, st.point);
-    st.released = true;
-  }
 }
 
 namespace {

@@ -86,7 +86,6 @@ class PlaythroughRunner {
   void Next();
   void Walk(const PlaythroughStep& step);
   void Look(const PlaythroughStep& step);
-  void TapObject(const PlaythroughStep& step);
   bool Read(const PlaythroughStep& step);
   std::string Recalled(const std::string& text) const;
 

@@ -133,9 +133,8 @@ def view_cone(s, parent, sight, player, is_mother, handler_field, handler):
         obstructionMask=OBSTRUCTION_MASK, secondaryTargetMask=DOOR_MASK, **{handler_field: handler})])
 
 
-# The walkable surface lies a little above the floor (the navmesh's cell height) while the waypoints stand on
-# the floor, and the agent measures the last metre in 3D: with a stopping distance at or below that gap it
-# would never arrive at the end of a path. A quarter metre is well clear of it.
+# The parents stop a quarter metre short of a waypoint: they stand at the mark without treading on the furniture
+# beside it, and the errands' timings (which the playthroughs wait out) are set with it.
 ARRIVE = 0.25
 
 
