@@ -117,9 +117,20 @@ def _write_clip(g, rig, joints, mesh_node, mesh, clip):
     bones = sorted({b for rots, _, _ in samples for b in rots}, key=rig.index)
     channels = []
     root = rig.names[0]
+
+    def rot_of(v):
+        return v[0] if isinstance(v[0], (tuple, list)) else v
+
     for b in bones:
-        keys = quat_fix_sign([quat_euler(*s[0].get(b, (0, 0, 0))) for s in samples])
+        keys = quat_fix_sign([quat_euler(*rot_of(s[0].get(b, (0, 0, 0)))) for s in samples])
         channels.append((joints[b], "rotation", times, keys))
+        # A bone may also slide from its rest: ((x, y, z) degrees, (dx, dy, dz) metres).
+        moves = [s[0].get(b, (0, 0, 0)) for s in samples]
+        if b != root and any(isinstance(v[0], (tuple, list)) for v in moves):
+            rest = rig.local(b)
+            channels.append((joints[b], "translation", times,
+                             [tuple(rest[i] + (v[1][i] if isinstance(v[0], (tuple, list)) else 0) for i in range(3))
+                              for v in moves]))
     if any(any(abs(v) > 1e-9 for v in s[1]) for s in samples):
         rest = rig.pos[root]
         channels.append((joints[root], "translation", times,
@@ -820,9 +831,11 @@ def make_robot(folder):
         geom.ellipsoid(mesh, "Lights", (sx * 0.5, 0.55, 1.84), (0.14, 0.08, 0.04), J("Chassis"), seg=10, rings=5)
         geom.box(mesh, "Lights", (sx * 0.5, 0.55, -1.74), (0.26, 0.08, 0.04), J("Chassis"))
     # The head rests folded inside the bonnet in the car; the arms are the front wings, the legs the back ones.
-    geom.rounded_box(mesh, "Metal", (0, 0.5, 0.9), (0.36, 0.3, 0.3), 0.06, J("Head"))
+    geom.rounded_box(mesh, "Metal", (0, 0.5, 0.9), (0.52, 0.38, 0.4), 0.08, J("Head"))
+    geom.box(mesh, "Paint", (0, 0.72, 0.9), (0.08, 0.1, 0.3), J("Head"))
     for sx in (1, -1):
-        geom.box(mesh, "Eyes", (sx * 0.08, 0.55, 1.05), (0.07, 0.05, 0.02), J("Head"))
+        geom.box(mesh, "Eyes", (sx * 0.12, 0.56, 1.1), (0.12, 0.07, 0.02), J("Head"))
+        geom.box(mesh, "Paint", (sx * 0.28, 0.5, 0.9), (0.05, 0.2, 0.2), J("Head"))
     for side, sx in (("Left", 1), ("Right", -1)):
         geom.rounded_box(mesh, "Paint", (sx * 0.62, 0.5, 1.15), (0.28, 0.36, 0.8), 0.08, J(side + "Arm"))
         geom.rounded_box(mesh, "Paint", (sx * 0.62, 0.5, -1.15), (0.28, 0.36, 0.8), 0.08, J(side + "Leg"))
@@ -832,14 +845,18 @@ def make_robot(folder):
             geom.tube(mesh, "Metal", (sx * 0.9, 0.32, z), 0.02, 0.16, 0.16, J(wheel), rot=(0, 0, 90), seg=12)
 
     def robot_into_car(t):
-        # t 0: the robot stands on its back wings; t 1: the car. Smoothstep between.
+        # t 0: the robot stands on its back wings, its roof for a chest, the head out of the bonnet on top and
+        # the front wings for arms; t 1: the car. Smoothstep between.
         f = t * t * (3 - 2 * t)
         r = 1 - f
-        rots = {"Root": (-90 * r, 0, 0), "Head": (90 * r, 0, 0), "LeftArm": (90 * r, 0, 25 * r),
-                "RightArm": (90 * r, 0, -25 * r), "LeftLeg": (90 * r, 0, 0), "RightLeg": (90 * r, 0, 0),
-                "Cabin": (0, 0, 0), "FrontLeftWheel": (0, 0, 0), "FrontRightWheel": (0, 0, 0),
+        rots = {"Root": (-90 * r, 180 * r, 0), "Head": ((-90 * r, 0, 0), (0, 0.2 * r, 1.15 * r)),
+                "LeftArm": ((0, 0, 12 * r), (0.18 * r, 0, 0.1 * r)),
+                "RightArm": ((0, 0, -12 * r), (-0.18 * r, 0, 0.1 * r)),
+                "LeftLeg": ((0, 0, 0), (0.05 * r, 0, -0.1 * r)), "RightLeg": ((0, 0, 0), (-0.05 * r, 0, -0.1 * r)),
+                "Cabin": ((0, 0, 0), (0, 0.12 * r, 0)),
+                "FrontLeftWheel": (0, 0, 0), "FrontRightWheel": (0, 0, 0),
                 "BackLeftWheel": (360 * f, 0, 0), "BackRightWheel": (360 * f, 0, 0)}
-        return rots, (0, 1.0 * r, 0.6 * r), {}
+        return rots, (0, 1.05 * r, 0), {}
 
     clips = [Clip("RobotIntocar", 3.0, robot_into_car, keys=30, loop=False)]
     sets = [("Robot", {"Paint": m((0.95, 0.55, 0.1), 0.35), "Glass": ((0.45, 0.65, 0.8, 1), 0.1),
