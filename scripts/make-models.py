@@ -26,11 +26,18 @@ def main():
     args = ap.parse_args()
     models = os.path.join(args.content, "models")
     tex = os.path.join(args.content, "textures")
-    # Start clean so that a model that is no longer made does not linger.
+    # Start clean so that a model that is no longer made does not linger; models/house/ belongs to the house
+    # generator (scripts/make-house.py writes the rooms' shell there).
     for folder in (models, tex):
-        if os.path.isdir(folder):
-            shutil.rmtree(folder)
-        os.makedirs(folder)
+        os.makedirs(folder, exist_ok=True)
+        for entry in sorted(os.listdir(folder)):
+            path = os.path.join(folder, entry)
+            if os.path.isdir(path):
+                if folder == models and entry == "house":
+                    continue
+                shutil.rmtree(path)
+            else:
+                os.remove(path)
     written = figures.make_all(models) + props.make_all(models)
     for name, make in sorted(textures.ROOM_TEXTURES.items()):
         with open(os.path.join(tex, name + ".png"), "wb") as f:

@@ -241,6 +241,7 @@ def main():
     ap.add_argument("--time", type=float, default=0.0)
     ap.add_argument("--yaw", type=float, default=25)
     ap.add_argument("--size", type=int, default=256)
+    ap.add_argument("--pitch", type=float, default=10)
     ap.add_argument("--sheet", action="store_true")
     ap.add_argument("--clips", help="comma-separated clips at a quarter of their length, side by side")
     a = ap.parse_args()
@@ -277,7 +278,7 @@ def main():
                 sheet[y][k * S:(k + 1) * S] = c[y]
         save(sheet, a.out)
         return
-    save(render(m.pose(a.clip, a.time), (a.size, a.size), a.yaw), a.out)
+    save(render(m.pose(a.clip, a.time), (a.size, a.size), a.yaw, a.pitch), a.out)
 
 
 if __name__ == "__main__":

@@ -326,10 +326,15 @@ class Checker:
 
 
 def check_folder(folder):
-    errors = []
-    names = sorted(f for f in os.listdir(folder) if f.endswith(".gltf"))
-    for f in names:
-        errors += Checker(os.path.join(folder, f)).run()
+    """Every .gltf in `folder` and below."""
+    errors, names = [], []
+    for top, dirs, files in os.walk(folder):
+        dirs.sort()
+        for f in sorted(files):
+            if f.endswith(".gltf"):
+                path = os.path.join(top, f)
+                names.append(os.path.relpath(path, folder))
+                errors += Checker(path).run()
     return names, errors
 
 
