@@ -375,7 +375,11 @@ def human_clips(b):
         blink = max(0.0, 1 - abs(t - 0.55) * 25)
         return d, (0, 0.004 * b.s * _sin(t), 0), {"Blink": blink}
 
-    def walk(t, stride=25, arm=22, knee=38, bob=0.014, lean=3):
+    # A walk cycle covers a metre: two steps of half a metre each, whatever the legs' length.
+    leg = h - b.ankle
+    walk_stride = math.degrees(math.asin(min(0.9, 0.25 / leg)))
+
+    def walk(t, stride=walk_stride, arm=22, knee=38, bob=0.014, lean=3):
         p = 2 * math.pi * t
         d = {"LeftUpperLeg": (-stride * math.sin(p), 0, 0), "RightUpperLeg": (stride * math.sin(p), 0, 0),
              "LeftLowerLeg": (5 + knee * max(0.0, math.cos(p)), 0, 0),
