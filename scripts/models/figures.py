@@ -358,6 +358,11 @@ def _cos(t, k=1.0, ph=0.0):
     return math.cos(2 * math.pi * (k * t + ph))
 
 
+# The TV poses sit on the sofa behind the spot the figure stands on (the Father stands at the TV spot, 0.45 m
+# in front of the sofa, and sits back into it).
+TV_SEAT_BACK = 0.7
+
+
 def human_clips(b):
     h = b.hip
     seat = 0.46 * b.s if not b.child else 0.34
@@ -443,14 +448,14 @@ def human_clips(b):
         d.update({"Chest": (-4 + 1.5 * _sin(t), 0, 0), "Head": (10, 0, 0),
                   "LeftUpperArm": (-15, 0, 30), "LeftLowerArm": (-60, 0, 0),
                   "RightUpperArm": (-15, 0, -30), "RightLowerArm": (-60, 0, 0)})
-        return d, (0, sit_drop - 0.02 * b.s, -0.08 * b.s), {"Blink": max(0.0, 1 - abs(t - 0.7) * 25)}
+        return d, (0, sit_drop - 0.02 * b.s, -TV_SEAT_BACK * b.s), {"Blink": max(0.0, 1 - abs(t - 0.7) * 25)}
 
     def watch_tv_lean(t):
         d = sit_pose(lean=22)
         d.update({"Chest": (10, 0, 0), "Head": (-22, 0, 0),
                   "LeftUpperArm": (-55, 0, 12), "LeftLowerArm": (-70, 0, 0),
                   "RightUpperArm": (-130 + 20 * _sin(t, 2), 0, -15), "RightLowerArm": (-30, 0, 0)})
-        return d, (0, sit_drop, -0.02 * b.s), {"MouthOpen": 0.5 + 0.5 * _sin(t, 2)}
+        return d, (0, sit_drop, -(TV_SEAT_BACK - 0.08) * b.s), {"MouthOpen": 0.5 + 0.5 * _sin(t, 2)}
 
     def watering(t):
         d = arms_down({"Spine": (8, 0, 0), "Head": (18, 0, 0), "RightUpperArm": (-55, 0, -8),
