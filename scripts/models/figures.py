@@ -650,8 +650,9 @@ def belt(slot):
 
 def apron(slot):
     def add(m_, rig, b):
-        geom.box(m_, slot, (0, b.hip - 0.05 * b.s, b.waist * 0.9), (b.waist * 1.3, 0.5 * b.s, 0.015),
-                 rig.index("Hips"), rot=(-6, 0, 0))
+        # On the front of the flared skirt (0.55 m from 0.1 m above the hips, 1.03 to 1.5 times the waist).
+        geom.box(m_, slot, (0, b.hip + 0.1 * b.s - 0.28 * b.s, b.waist * 1.27 * 0.85 + 0.012),
+                 (b.waist * 1.3, 0.5 * b.s, 0.015), rig.index("Hips"), rot=(-6, 0, 0))
         geom.box(m_, slot, (0, b.chest, b.chest_r * b.depth * 0.98), (b.chest_r * 0.9, 0.26 * b.s, 0.015),
                  rig.index("Chest"))
     return add
@@ -684,14 +685,20 @@ def make_people(folder):
         "Dress": m((0.7, 0.25, 0.35)), "Apron": m((0.97, 0.95, 0.9)), "Skin": m(SKIN[0], 0.6),
         "Hair": m((0.45, 0.22, 0.1), 0.6), "Shoes": m((0.3, 0.15, 0.15), 0.5), "Eyes": EYES, "Dark": DARK},
         build=0.9))
-    out.append(make_adult(folder, "PizzaBoy", 1.72, Look(
-        top="Uniform", bottom="Trousers", lower_leg="Trousers", shoes="Shoes", hair_style="cap", sleeves="short",
-        extras=[pizza_box("PizzaBox", "Logo")]), {
+    pizza_look = Look(top="Uniform", bottom="Trousers", lower_leg="Trousers", shoes="Shoes", hair_style="cap",
+                      sleeves="short", extras=[pizza_box("PizzaBox", "Logo")])
+    pizza_look.uv = {"cap_slot": "Cap"}
+
+    def carry(t):
+        # Both hands under the pizza box, held out at the waist.
+        return ({"LeftUpperArm": (-12, 0, 4), "RightUpperArm": (-12, 0, -4), "LeftLowerArm": (-78, 0, 0),
+                 "RightLowerArm": (-78, 0, 0), "Head": (3 * _sin(t), 8 * _sin(t), 0), "Chest": (1.5 * _sin(t), 0, 0)},
+                (0, 0, 0), {"Blink": max(0.0, 1 - abs(t - 0.5) * 25)})
+    out.append(make_adult(folder, "PizzaBoy", 1.72, pizza_look, {
         "Uniform": m((0.92, 0.2, 0.15)), "Trousers": m((0.15, 0.15, 0.2)), "Skin": m(SKIN[2], 0.6),
         "Hair": m((0.08, 0.06, 0.05), 0.6), "Shoes": m((0.95, 0.95, 0.95), 0.5), "Eyes": EYES, "Dark": DARK,
         "Cap": m((0.95, 0.8, 0.15), 0.6), "PizzaBox": m((0.85, 0.72, 0.5), 0.9), "Logo": m((0.9, 0.2, 0.15), 0.7)},
-        build=0.95))
-    # The pizza boy's cap is its own slot.
+        build=0.95, extra_clips=[Clip("Carry", 3.0, carry, keys=24)]))
     walker_sets = []
     for i, (top, bottom, hair_c) in enumerate([((0.3, 0.6, 0.45), (0.25, 0.25, 0.4), (0.6, 0.4, 0.2)),
                                                ((0.85, 0.5, 0.2), (0.2, 0.3, 0.5), (0.1, 0.08, 0.05)),
