@@ -13,7 +13,7 @@ until then the house keeps its boxes."""
 import os
 import sys
 
-from .scene import comp, engine_registers, ref
+from .scene import comp, engine_registers, write_asset
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from models import geom, textures  # noqa: E402
@@ -24,11 +24,14 @@ WALL_H = 3.0
 
 def renderer(model, skinned=False, materials=None):
     """The component that draws a model from content/models (`model` is its name there, "house/..." for the
-    shell)."""
-    fields = {"model": "models/" + model}
+    shell): a figure with a skeleton is built whole (its bones become objects the animator moves), a prop draws
+    its mesh."""
+    if skinned:
+        return comp("ModelInstance", model=model)
+    fields = {"model": model}
     if materials:
         fields["materials"] = materials
-    return comp("SkinnedMeshRenderer" if skinned else "MeshRenderer", **fields)
+    return comp("MeshRenderer", **fields)
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -143,6 +146,7 @@ def shell(s, by_name, folder):
     for axis, at, along, y, w, hgt in WINDOWS:
         _window(mesh, axis, at, along, y, w, hgt)
 
+    _mirror_x(mesh)
     g = Gltf("HouseShell")
     mats = {}
     for slot in mesh.used_slots():
@@ -159,6 +163,17 @@ def shell(s, by_name, folder):
     g.doc["extras"] = {"materialSlots": mesh.used_slots()}
     g.write(folder)
     s.obj("HouseShell", geometry, comps=[renderer("house/HouseShell")])
+
+
+def _mirror_x(mesh):
+    """The shell is laid out in the house's coordinates; glTF's frame is the engine's mirrored in X (the loader
+    mirrors it back), so the file gets x negated and every triangle wound the other way."""
+    for d in mesh.data.values():
+        d["pos"] = [(-p[0], p[1], p[2]) for p in d["pos"]]
+        d["nrm"] = [(-n[0], n[1], n[2]) for n in d["nrm"]]
+        idx = d["idx"]
+        for i in range(0, len(idx), 3):
+            idx[i + 1], idx[i + 2] = idx[i + 2], idx[i + 1]
 
 
 def ROOF_PNG():
@@ -311,13 +326,14 @@ def dress_doors(s, by_name):
         width = round(max(sx, sz), 2)
         model = "Gate160" if o["name"] == "GardenGate" else DOOR_MODELS[width]
         start, end = sim["fields"]["startPosition"], sim["fields"]["endPosition"]
-        # The hinge is where the open leaf stands: the handle goes to the other end.
+        # The hinge is where the open leaf stands: the handle goes to the other end. The model's handle is at
+        # its glTF +X, which is the object's -X once loaded (the loader mirrors X).
         if along_z:
             hinge_high = end[2] > start[2]
-            yaw = 90 if hinge_high else -90  # model +X to world -Z (hinge high) or +Z
+            yaw = -90 if hinge_high else 90  # the handle (local -X) to world -Z (hinge high) or +Z
         else:
             hinge_high = end[0] > start[0]
-            yaw = 180 if hinge_high else 0
+            yaw = 0 if hinge_high else 180
         attach(s, o, model, yaw)
         hide(o)
         # One frame round each doorway (the living room's double door shares one); the gate has none.
@@ -380,10 +396,39 @@ def dress_people(s, by_path, by_name):
             hide(d)
 
 
+# ---------------------------------------------------------------------------------------------------------------
+# Lights, fog and the sky
+
+# A lamp under each room's ceiling (the ceilings and the roof keep the sun out); the hall is long and gets two.
+ROOM_LAMPS = [("KidsRoomLamp", (-7.0, 2.7, 5.0), [1.0, 0.93, 0.8, 1]), ("LivingRoomLamp", (-7.0, 2.7, -3.0),
+                                                                        [1.0, 0.9, 0.75, 1]),
+              ("HallLampNorth", (-1.0, 2.7, 4.0), [1.0, 0.95, 0.85, 1]), ("HallLampSouth", (-1.0, 2.7, -4.0),
+                                                                         [1.0, 0.95, 0.85, 1]),
+              ("KitchenLamp", (6.0, 2.7, 5.0), [0.95, 0.97, 1.0, 1]), ("GarageLamp", (6.0, 2.7, -3.0),
+                                                                      [0.9, 0.95, 1.0, 1])]
+SKY_HORIZON = [0.78, 0.87, 0.96, 1]
+
+
+def lights(s, by_name):
+    """The sun casts the shadows, each room has its lamp, the garden and the street fade into a light haze, and
+    a dome of sky stands round the whole level."""
+    for sun in by_name.get("Sun", []):
+        for c in sun["components"]:
+            if c["type"] == "Light":
+                c["fields"].update(shadows="Soft", shadowStrength=0.75, shadowDistance=35)
+    lamps = s.obj("Lamps")
+    for name, at, color in ROOM_LAMPS:
+        lamp = s.obj(name, lamps, pos=at, comps=[comp("Light", type="Point", color=color, intensity=1.3, range=7.5)])
+        s.obj("Shade", lamp, pos=(0, 0.22, 0), comps=[renderer("CeilingLamp")])
+    s.obj("Haze", comps=[comp("Fog", color=SKY_HORIZON, mode="Linear", startDistance=22, endDistance=150)])
+    s.obj("SkyDome", pos=(5, -2, -5), comps=[renderer("SkyDome", materials=["SkyDome"])])
+    write_asset("SkyDome", "Material", {"baseColorTexture": "Sky", "unlit": True, "doubleSided": True})
+
+
 def dress(s, content):
     """Dresses the house scene `s` (a SceneFile) before it is written; returns False (and changes nothing)
     while the engine cannot draw models."""
-    if not (engine_registers("MeshRenderer") and engine_registers("SkinnedMeshRenderer")):
+    if not all(engine_registers(t) for t in ("MeshRenderer", "ModelInstance", "Fog")):
         return False
     by_path, by_name = index(s)
     shell(s, by_name, os.path.join(content, "models", "house"))
@@ -391,4 +436,5 @@ def dress(s, content):
     dress_doors(s, by_name)
     dress_car(s, by_name)
     dress_people(s, by_path, by_name)
+    lights(s, by_name)
     return True

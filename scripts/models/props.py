@@ -4,7 +4,7 @@ Each prop is built in metres at the size the house gives it, centred on its box 
 scene puts the model under the box with the inverse scale), its front facing +Z. Doors are built along X with
 their handle at the +X end."""
 
-from . import geom
+from . import geom, textures
 from .gltf import Gltf
 
 WOOD = ((0.6, 0.42, 0.26, 1), 0.7)
@@ -456,6 +456,29 @@ def Wallet():
     geom.rounded_box(m, "Leather", (0, 0, 0), (0.2, 0.04, 0.12), 0.01, seg=2)
     geom.box(m, "Stitch", (0, 0.021, 0), (0.17, 0.002, 0.002))
     return m, {"Leather": ((0.35, 0.2, 0.1, 1), 0.6), "Stitch": ((0.9, 0.8, 0.5, 1), 0.8)}
+
+
+@prop
+def CeilingLamp():
+    """A round lamp under the ceiling: a glowing bowl in a white rim."""
+    m = M("Rim", "Glow")
+    geom.tube(m, "Rim", (0, 0.0, 0), 0.04, 0.24, 0.24, seg=16)
+    geom.ellipsoid(m, "Glow", (0, -0.02, 0), (0.22, 0.1, 0.22), lat=(-90, 0), seg=16, rings=5)
+    return m, {"Rim": PAINT_WHITE, "Glow": ((1, 0.96, 0.85, 1), 0.3, 0.0, (0.9, 0.85, 0.7))}
+
+
+@prop
+def SkyDome():
+    """The sky round the whole level: a dome of 70 m seen from inside, its texture's top row at the zenith
+    (the scene gives it an unlit material with the sky texture)."""
+    m = M("Sky")
+    geom.ellipsoid(m, "Sky", (0, 0, 0), (70, 70, 70), seg=24, rings=10, lat=(-12, 90))
+    d = m.data["Sky"]
+    d["nrm"] = [tuple(-c for c in n) for n in d["nrm"]]
+    idx = d["idx"]
+    for i in range(0, len(idx), 3):
+        idx[i + 1], idx[i + 2] = idx[i + 2], idx[i + 1]
+    return m, {"Sky": ((1, 1, 1, 1), 1.0, 0.0, (0.0, 0.0, 0.0), ("Sky.png", textures.sky()))}
 
 
 # ---- doors ----
