@@ -14,7 +14,7 @@ import os
 import sys
 from types import SimpleNamespace
 
-from house import parents, puzzles
+from house import parents, puzzles, visuals
 from house.building import COLORS, FENCE_H, House, mesh
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,
                          label, rect, ref, stretch, text, write_asset)
@@ -266,6 +266,7 @@ def make_house():
                           placeholders=s.obj("Placeholders"))
     puzzles.place(ctx)
     parents.place(ctx)
+    visuals.dress(s, ARGS.content)  # the models, the rooms' shell and lights: only what is drawn changes
     s.write("House")
 
 
