@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimAssets.h"
 #include "engine/anim/AnimTestUtil.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/PlayableDirector.h"
@@ -145,6 +146,19 @@ TEST(WomanFalling, FallsTenSecondsAfterTheSceneStarts) {
   EXPECT_FALSE(woman.GetComponent<Animation>()->IsPlaying("falling"));
   w.RunFor(0.2, kDt);
   EXPECT_TRUE(woman.GetComponent<Animation>()->IsPlaying("falling"));
+}
+
+// The shipped cutscenes with the game's track kinds: every timeline, clip and controller loads.
+TEST(CutSceneContent, EveryShippedTimelineLoads) {
+  anim_assets::SetContentDirectory(SNEAK_CONTENT_DIR);
+  std::vector<std::string> errors;
+  EXPECT_GT(anim_assets::ValidateAll(errors), 10u);
+  for (const std::string& e : errors) ADD_FAILURE() << e;
+  auto intro = anim_assets::Timeline("House/Intro");
+  ASSERT_NE(intro, nullptr);
+  ASSERT_NE(intro->FindTrack("Subtitles"), nullptr);
+  EXPECT_GE(intro->FindTrack("Subtitles")->clips.size(), 3u);
+  anim_assets::SetContentDirectory("content");
 }
 
 }  // namespace
