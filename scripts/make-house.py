@@ -14,7 +14,7 @@ import os
 import sys
 from types import SimpleNamespace
 
-from house import parents, puzzles, visuals
+from house import cutscene, parents, puzzles, visuals
 from house.building import COLORS, FENCE_H, House, mesh
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,
                          label, rect, ref, stretch, text, write_asset)
@@ -33,6 +33,7 @@ HAS_CAMERA = engine_registers("Camera")
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
 HAS_TIME_SCALE = engine_registers("TimeScaleSetter")
+HAS_CUTSCENE = engine_registers("CutSceneManager") and engine_registers("CustomEvents")
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -103,6 +104,9 @@ def make_main_menu():
     launcher = s.obj("HouseModeLauncher", comps=[comp("LoaderRequest")])
     button(s, canvas, "HouseModeBtn", "Play: House", (0.5, 0.5), (360, 90), (0, -60),
            [call(launcher, "LoaderRequest", "Load", 5)], color=[0.2, 0.6, 0.3, 1])
+    # Until the real main menu lands, the classic mode (build index 3) has its own button too.
+    button(s, canvas, "ClassicModeBtn", "Play: Classic", (0.5, 0.5), (360, 90), (0, -170),
+           [call(launcher, "LoaderRequest", "Load", 3)], color=[0.25, 0.45, 0.8, 1])
     s.write("MainMenu")
 
 
@@ -266,6 +270,8 @@ def make_house():
                           placeholders=s.obj("Placeholders"))
     puzzles.place(ctx)
     parents.place(ctx)
+    if HAS_CUTSCENE:
+        cutscene.place(ctx)  # the opening cutscene, the typed first hint and the small effects
     visuals.dress(s, ARGS.content)  # the models, the rooms' shell and lights: only what is drawn changes
     s.write("House")
 

@@ -28,6 +28,7 @@ class HouseHudTest : public ContentFixture {
   void LoadHouse() {
     Load("House");
     ASSERT_NE(UIHandler::Instance.Get(), nullptr);
+    SkipOpeningCutscene();
   }
   World& world() { return w.world(); }
 };
@@ -154,6 +155,7 @@ TEST_F(HouseHudTest, PauseResumeAndRestartThroughTheLoader) {
   ASSERT_EQ(w->scenes().activeScene().name(), "House");
   EXPECT_EQ(panel->alpha, 0.0f);
   EXPECT_FALSE(panel->blocksRaycasts);
+  SkipOpeningCutscene();
 
   UIHandler* first = UIHandler::Instance.Get();
   ASSERT_NE(first, nullptr);
