@@ -497,6 +497,18 @@ def animate(s, by_name, content):
                 o["components"].append(comp("Animator", runtimeAnimatorController=model + "Idle"))
 
 
+def remove_outputs(content):
+    """Everything `dress` writes besides the scene, so that an undressed house leaves none of it behind."""
+    shutil.rmtree(os.path.join(content, "models", "house"), ignore_errors=True)
+    files = [os.path.join("assets", "SkyDome.json"), os.path.join("animators", "avatars", BODY_AVATAR + ".json")]
+    files += [os.path.join("animators", n + ".json") for n in
+              ("FatherModel", "MotherModel", "FatherWalker", "MotherWalker", "BoyIdle", "Dog1Idle", "Dog2Idle")]
+    for f in files:
+        path = os.path.join(content, f)
+        if os.path.exists(path):
+            os.remove(path)
+
+
 def window_draws_models():
     """Whether the committed window renderer draws MeshRenderers (the components may be registered before it
     does; until then the house keeps its boxes)."""
@@ -509,6 +521,7 @@ def dress(s, content):
     """Dresses the house scene `s` (a SceneFile) before it is written; returns False (and changes nothing)
     while the engine cannot draw models."""
     if not all(engine_registers(t) for t in ("MeshRenderer", "ModelInstance", "Fog")) or not window_draws_models():
+        remove_outputs(content)
         return False
     by_path, by_name = index(s)
     shell(s, by_name, os.path.join(content, "models", "house"))
