@@ -10,7 +10,10 @@ size in metres). The shell is written as content/models/house/HouseShell.gltf.
 The scene uses the model renderers only once the committed engine registers them (see scene.engine_registers);
 until then the house keeps its boxes."""
 
+import json
 import os
+import shutil
+import subprocess
 import sys
 
 from .scene import comp, engine_registers, write_asset
@@ -20,6 +23,7 @@ from models import geom, textures  # noqa: E402
 from models.gltf import Gltf  # noqa: E402
 
 WALL_H = 3.0
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
 def renderer(model, skinned=False, materials=None):
@@ -54,10 +58,12 @@ def index(s):
 
 
 def hide(o):
-    """Stops drawing the object's own mesh; its collider and its static flag (the navmesh) stay."""
-    for c in o["components"]:
-        if c["type"] == "MeshFilter":
-            c.setdefault("fields", {})["visible"] = False
+    """Stops drawing the object's own box: an object with a MeshRenderer is drawn only through it, and this one
+    draws the empty model "Nothing". The box stays what it was for everything else: its collider, its static
+    mesh (the navmesh) and its place on screen for the playthroughs, which look for it where its model stands."""
+    if any(c["type"] == "MeshFilter" for c in o["components"]) and \
+            not any(c["type"] == "MeshRenderer" for c in o["components"]):
+        o["components"].append(comp("MeshRenderer", model="Nothing"))
 
 
 def scale_of(o):
@@ -161,6 +167,8 @@ def shell(s, by_name, folder):
             mats[slot] = g.material(slot, (1, 1, 1, 1), 0.85, texture=(slot + ".png", png))
     g.node("HouseShell", mesh=g.mesh(mesh, "HouseShellMesh", mats), root=True)
     g.doc["extras"] = {"materialSlots": mesh.used_slots()}
+    if os.path.isdir(folder):
+        shutil.rmtree(folder)  # nothing of an older shell lingers
     g.write(folder)
     s.obj("HouseShell", geometry, comps=[renderer("house/HouseShell")])
 
@@ -425,10 +433,95 @@ def lights(s, by_name):
     write_asset("SkyDome", "Material", {"baseColorTexture": "Sky", "unlit": True, "doubleSided": True})
 
 
+# ---------------------------------------------------------------------------------------------------------------
+# Animation: the people's controllers play their models' clips
+
+# For each controller the figures use: the state -> the model's clip (a blend's children in threshold order).
+STATE_CLIPS = {
+    "Father": {"Watching TV Blend": ["WatchTV", "WatchTVLean"], "Idle": "Idle", "Walking": "Walk",
+               "Running": "Run", "Yelling": "Yell", "Watering": "Watering"},
+    "Mother": {"Washing": "Washing", "Idle": "Idle", "Walking": "Walk", "Running": "Run", "Yelling": "Yell"},
+    "Walker": {"sit": "Sit", "Idle": "Idle", "walk": "Walk", "Point": "Point"},
+}
+# The avatar that finds a model's bones below the figure's "Body/Model" (where its ModelInstance is).
+BODY_AVATAR = "BodyModel"
+
+
+def model_controller(content, base, model):
+    """Writes the controller "<model><base>" ("FatherWalker"): `base`'s parameters and transitions, its states
+    playing the model's clips instead of moving the old body; returns its name."""
+    with open(os.path.join(content, "animators", base + ".json"), encoding="utf-8") as f:
+        ctl = json.load(f)
+    clips = STATE_CLIPS[base]
+    for layer in ctl["layers"]:
+        for state in layer["states"]:
+            state.pop("pose", None)
+            want = clips.get(state["name"])
+            if isinstance(want, list) and "blend" in state:
+                for k, child in enumerate(state["blend"]["children"]):
+                    child.pop("pose", None)
+                    child["clip"] = f"{model}@{want[k % len(want)]}"
+            elif want:
+                state.pop("blend", None)
+                state["clip"] = f"{model}@{want}"
+    name = model + "Model" if base == model else model + base
+    with open(os.path.join(content, "animators", name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(ctl, f, indent=2)
+        f.write("\n")
+    return name
+
+
+def animate(s, by_name, content):
+    os.makedirs(os.path.join(content, "animators", "avatars"), exist_ok=True)
+    with open(os.path.join(content, "animators", "avatars", BODY_AVATAR + ".json"), "w", encoding="utf-8") as f:
+        json.dump({"root": "Body/Model"}, f, indent=2)
+        f.write("\n")
+    for name, (model, _set) in PEOPLE.items():
+        for o in by_name.get(name, []):
+            for c in o["components"]:
+                if c["type"] == "Animator":
+                    base = c["fields"]["runtimeAnimatorController"]
+                    if base in STATE_CLIPS:
+                        c["fields"]["runtimeAnimatorController"] = model_controller(content, base, model)
+                        c["fields"]["avatar"] = BODY_AVATAR
+    # The dogs breathe and wag their tails; the child stands at ease (nothing tells an animator how fast the
+    # child walks yet).
+    for model, clip in (("Dog1", "Idle"), ("Dog2", "Idle"), ("Boy", "Idle")):
+        ctl = {"parameters": [], "layers": [{"name": "Base Layer", "defaultState": clip,
+                                             "states": [{"name": clip, "clip": f"{model}@{clip}"}]}]}
+        with open(os.path.join(content, "animators", model + "Idle.json"), "w", encoding="utf-8") as f:
+            json.dump(ctl, f, indent=2)
+            f.write("\n")
+        for o in by_name.get(model + "Model", []) + by_name.get(model, []):
+            if any(c["type"] == "ModelInstance" for c in o["components"]):
+                o["components"].append(comp("Animator", runtimeAnimatorController=model + "Idle"))
+
+
+def remove_outputs(content):
+    """Everything `dress` writes besides the scene, so that an undressed house leaves none of it behind."""
+    shutil.rmtree(os.path.join(content, "models", "house"), ignore_errors=True)
+    files = [os.path.join("assets", "SkyDome.json"), os.path.join("animators", "avatars", BODY_AVATAR + ".json")]
+    files += [os.path.join("animators", n + ".json") for n in
+              ("FatherModel", "MotherModel", "FatherWalker", "MotherWalker", "BoyIdle", "Dog1Idle", "Dog2Idle")]
+    for f in files:
+        path = os.path.join(content, f)
+        if os.path.exists(path):
+            os.remove(path)
+
+
+def window_draws_models():
+    """Whether the committed window renderer draws MeshRenderers (the components may be registered before it
+    does; until then the house keeps its boxes)."""
+    found = subprocess.run(["git", "-C", ROOT, "grep", "-q", "MeshRenderer", "HEAD", "--", "engine/platform"],
+                           check=False, capture_output=True)
+    return found.returncode == 0
+
+
 def dress(s, content):
     """Dresses the house scene `s` (a SceneFile) before it is written; returns False (and changes nothing)
     while the engine cannot draw models."""
-    if not all(engine_registers(t) for t in ("MeshRenderer", "ModelInstance", "Fog")):
+    if not all(engine_registers(t) for t in ("MeshRenderer", "ModelInstance", "Fog")) or not window_draws_models():
+        remove_outputs(content)
         return False
     by_path, by_name = index(s)
     shell(s, by_name, os.path.join(content, "models", "house"))
@@ -436,5 +529,7 @@ def dress(s, content):
     dress_doors(s, by_name)
     dress_car(s, by_name)
     dress_people(s, by_path, by_name)
+    by_path, by_name = index(s)
+    animate(s, by_name, content)
     lights(s, by_name)
     return True

@@ -141,9 +141,12 @@ def _write_clip(g, rig, joints, mesh_node, mesh, clip):
     channels.sort(key=lambda c: (c[0], c[1]))
     g.animation(clip.name, channels)
     anim = g.doc["animations"][-1]
-    anim["extras"] = {"length": round(clip.length, 6), "loop": clip.loop}
+    # The clip players read the wrap mode and the events from here; a clip that does not loop holds its last
+    # pose (a fall stays down).
+    anim["extras"] = {"length": round(clip.length, 6), "wrapMode": "Loop" if clip.loop else "ClampForever"}
     if clip.events:
-        anim["extras"]["events"] = [{"time": t, "function": f} for t, f in clip.events]
+        anim["extras"]["events"] = [{"time": t, "function": f, "string": "", "float": 0, "int": 0}
+                                    for t, f in clip.events]
 
 
 # ---------------------------------------------------------------------------------------------------------------

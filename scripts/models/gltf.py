@@ -1,4 +1,4 @@
-"""A small glTF 2.0 writer: one .gltf (JSON) with one .bin beside it, images as PNG files beside them.
+"""A small glTF 2.0 writer: one .gltf (JSON) with one .bin beside it; images are PNG bytes in the .bin.
 
 Everything is written in a fixed order with rounded numbers, so a rerun gives the same bytes. Float data goes
 into the .bin as little-endian 32-bit floats; indices as unsigned shorts (or ints past 65535 vertices); joints as
@@ -29,7 +29,6 @@ class Gltf:
         self.doc = {"asset": {"version": "2.0", "generator": "Sneakout scripts/make-models.py"},
                     "scene": 0, "scenes": [{"name": name, "nodes": []}], "nodes": [], "meshes": [],
                     "materials": [], "accessors": [], "bufferViews": [], "buffers": []}
-        self.images = {}  # file name -> PNG bytes
 
     # ---- raw data ----
     def _view(self, data, target=None, stride=None):
@@ -100,16 +99,17 @@ class Gltf:
         return len(self.doc["materials"]) - 1
 
     def texture(self, file_name, png):
-        """A texture from a PNG written beside the model (repeat wrap, mipmapped trilinear filter)."""
+        """A texture from PNG bytes kept in the model's buffer (repeat wrap, mipmapped trilinear filter), so the
+        model is its .gltf and its .bin only."""
         d = self.doc
         if "images" not in d:
             d["images"], d["textures"], d["samplers"] = [], [], [{"magFilter": 9729, "minFilter": 9987,
                                                                    "wrapS": 10497, "wrapT": 10497}]
+        name = file_name[:-4]
         for i, im in enumerate(d["images"]):
-            if im["uri"] == file_name:
+            if im["name"] == name:
                 return i
-        self.images[file_name] = png
-        d["images"].append({"name": file_name[:-4], "uri": file_name})
+        d["images"].append({"name": name, "bufferView": self._view(png), "mimeType": "image/png"})
         d["textures"].append({"sampler": 0, "source": len(d["images"]) - 1})
         return len(d["textures"]) - 1
 
@@ -213,9 +213,7 @@ class Gltf:
             f.write("\n")
         with open(os.path.join(folder, self.name + ".bin"), "wb") as f:
             f.write(bytes(self.bin))
-        for file_name, png in sorted(self.images.items()):
-            with open(os.path.join(folder, file_name), "wb") as f:
-                f.write(png)
+
 
 
 # ---- small maths for rotations ----

@@ -40,9 +40,10 @@ def xform(m, p, w=1.0):
     return tuple(m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] + m[i][3] * w for i in range(3))
 
 
-def read_png(path):
-    with open(path, "rb") as f:
-        data = f.read()
+def read_png(path, data=None):
+    if data is None:
+        with open(path, "rb") as f:
+            data = f.read()
     pos, idat, w, h = 8, b"", 0, 0
     while pos < len(data):
         n = struct.unpack(">I", data[pos:pos + 4])[0]
@@ -151,10 +152,16 @@ class Model:
                 color = pbr.get("baseColorFactor", [1, 1, 1, 1])
                 tex = None
                 if "baseColorTexture" in pbr:
-                    img = d["images"][d["textures"][pbr["baseColorTexture"]["index"]]["source"]]["uri"]
-                    if img not in self.images:
-                        self.images[img] = read_png(os.path.join(self.folder, img))
-                    tex = self.images[img]
+                    im = d["images"][d["textures"][pbr["baseColorTexture"]["index"]]["source"]]
+                    key = im["name"]
+                    if key not in self.images:
+                        if "bufferView" in im:
+                            v = d["bufferViews"][im["bufferView"]]
+                            o = v.get("byteOffset", 0)
+                            self.images[key] = read_png(None, self.c.buffers[v["buffer"]][o:o + v["byteLength"]])
+                        else:
+                            self.images[key] = read_png(os.path.join(self.folder, im["uri"]))
+                    tex = self.images[key]
                 emis = mat.get("emissiveFactor", [0, 0, 0])
                 idx = [r[0] for r in self.c.read(p["indices"])]
                 for t in range(0, len(idx), 3):

@@ -459,6 +459,15 @@ def Wallet():
 
 
 @prop
+def Nothing():
+    """Draws nothing (one triangle with no area): a box that a model stands in for keeps its own mesh for its
+    collider and the navmesh, and draws this instead."""
+    m = M("None")
+    m.add("None", [((0, 0, 0), (0, 1, 0), (0, 0))] * 3, [(0, 1, 2)])
+    return m, {"None": ((1, 1, 1, 1), 1.0)}
+
+
+@prop
 def CeilingLamp():
     """A round lamp under the ceiling: a glowing bowl in a white rim."""
     m = M("Rim", "Glow")

@@ -303,6 +303,17 @@ class Checker:
         d = self.doc
         images = d.get("images", [])
         for i, im in enumerate(images):
+            if "bufferView" in im:
+                views = d.get("bufferViews", [])
+                if not 0 <= im["bufferView"] < len(views) or im.get("mimeType") not in ("image/png", "image/jpeg"):
+                    self.fail(f"image {i}: bufferView {im['bufferView']} or its mimeType is wrong")
+                    continue
+                v = views[im["bufferView"]]
+                start = v.get("byteOffset", 0)
+                head = self.buffers[v["buffer"]][start:start + 8] if v["buffer"] < len(self.buffers) else b""
+                if im["mimeType"] == "image/png" and head != b"\x89PNG\r\n\x1a\n":
+                    self.fail(f"image {i}: its bytes are not a PNG")
+                continue
             uri = im.get("uri", "")
             if "/" in uri or "\\" in uri or uri.startswith(".") or not os.path.isfile(os.path.join(folder, uri)):
                 self.fail(f"image {i}: {uri!r} is not a file beside the model")
