@@ -329,11 +329,12 @@ def make_hud(s, vehicle, launcher):
     button(s, touch, "TransformBtn", "TRANSFORM", (1, 0), (130, 130), TRANSFORM_BTN,
            [click, call(vehicle, "ClassicVehicle", "Transform")], color=[0.25, 0.45, 0.8, 0.9], sprite="Circle")
     button(s, touch, "KickBtn", "KICK", (1, 0), (120, 120), KICK_BTN,
-           [call(vehicle, "ClassicVehicle", "Kick")], color=[0.35, 0.6, 0.3, 0.9], sprite="Circle")
+           [call(vehicle, "ClassicVehicle", "Kick")], color=[0.85, 0.5, 0.15, 0.9], sprite="Circle")
     button(s, touch, "PunchBtn", "PUNCH", (1, 0), (120, 120), PUNCH_BTN,
-           [call(vehicle, "ClassicVehicle", "Punch")], color=[0.35, 0.6, 0.3, 0.9], sprite="Circle")
-    button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), [click, call(root, "GamePlayHud",
-                                                                                 "OnPausePressed")])
+           [call(vehicle, "ClassicVehicle", "Punch")], color=[0.85, 0.5, 0.15, 0.9], sprite="Circle")
+    # The pause button clicks after pausing, so its click plays through the pause like the panel's own.
+    button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), [call(root, "GamePlayHud", "OnPausePressed"),
+                                                                     click])
 
     # The panels, on top of the buttons.
     pause = s.obj("PausePanel", root, active=False, comps=[stretch(), image(PANEL), comp("PausePanelSoundHandler")])
