@@ -103,6 +103,9 @@ def make_main_menu():
     launcher = s.obj("HouseModeLauncher", comps=[comp("LoaderRequest")])
     button(s, canvas, "HouseModeBtn", "Play: House", (0.5, 0.5), (360, 90), (0, -60),
            [call(launcher, "LoaderRequest", "Load", 5)], color=[0.2, 0.6, 0.3, 1])
+    # Until the real main menu lands, the classic mode (build index 3) has its own button too.
+    button(s, canvas, "ClassicModeBtn", "Play: Classic", (0.5, 0.5), (360, 90), (0, -170),
+           [call(launcher, "LoaderRequest", "Load", 3)], color=[0.25, 0.45, 0.8, 1])
     s.write("MainMenu")
 
 

@@ -13,13 +13,16 @@
 #include "game/levelmode/ClassicLevelInfo.h"
 #include "game/levelmode/ClassicVehicle.h"
 #include "game/levelmode/RocketFlight.h"
+#include "game/levelmode/ShellRemover_Handler.h"
 
 namespace {
 float YawOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 
-void Spawn(const std::string& resource, engine::Vec3 at) {
-  if (resource.empty()) return;
-  if (engine::SceneObject* o = engine::content::InstantiateResource(resource)) o->transform().SetPosition(at);
+engine::SceneObject* Spawn(const std::string& resource, engine::Vec3 at) {
+  if (resource.empty()) return nullptr;
+  engine::SceneObject* o = engine::content::InstantiateResource(resource);
+  if (o) o->transform().SetPosition(at);
+  return o;
 }
 }  // namespace
 
@@ -92,6 +95,7 @@ void RocketFlight::Update() {
 void RocketFlight::OnTriggerEnter(engine::Collider& other) {
   if (burst_ || other.isTrigger) return;
   engine::SceneObject& hit = other.gameObject();
+  if (hit.GetComponent<ShellRemover_Handler>()) return;  // spent shells, its own among them, fly through
   if (hit.root().CompareTag("PlayerCar") || hit.root().CompareTag("Player")) return;  // leaving the launcher
   burst_ = true;
   Spawn(hitResource, transform().position());
@@ -108,9 +112,16 @@ void ClassicLevelInfo::Start() {
 
 void ClassicLevelInfo::Update() {
   const int coins = engine::Prefs::GetInt("Coins", 0);
-  if (coins == shownCoins_ || !coinsText) return;
-  shownCoins_ = coins;
-  coinsText->SetText("Coins: " + std::to_string(coins));
+  if (coins != shownCoins_ && coinsText) {
+    shownCoins_ = coins;
+    coinsText->SetText("Coins: " + std::to_string(coins));
+  }
+  const int mode = engine::Prefs::GetInt("Mode", 1);
+  const int cleared = engine::Prefs::GetInt("clearLevelsMode0" + std::to_string(mode), 0);
+  if (cleared != shownCleared_ && clearedText) {
+    shownCleared_ = cleared;
+    clearedText->SetText("Levels cleared: " + std::to_string(cleared));
+  }
 }
 
 SNEAK_REFLECT(ClassicVehicle, [](auto& r) {
@@ -139,4 +150,5 @@ SNEAK_REFLECT(RocketFlight, [](auto& r) {
 SNEAK_REFLECT(ClassicLevelInfo, [](auto& r) {
   r.Field("levelText", &ClassicLevelInfo::levelText);
   r.Field("coinsText", &ClassicLevelInfo::coinsText);
+  r.Field("clearedText", &ClassicLevelInfo::clearedText);
 });

@@ -14,7 +14,7 @@
 #include "game/levelmode/TrailEffectManager.h"
 
 void LEvelFail::Awake() {
-  if (!GP) GP = world().FindObjectOfType<GamePlayHud>(true);
+  if (!GP) GP = GamePlayHud::Find(gameObject().scene());
 }
 
 void LEvelFail::OnCollisionEnter(const engine::Collision& collision) {

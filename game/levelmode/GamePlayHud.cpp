@@ -29,6 +29,13 @@ void GamePlayHud::LogClassicEvent(std::string_view suffix) {
       GameAnalytics::ClassicEvent(engine::Prefs::GetInt("Mode", 1), engine::Prefs::GetInt("selectedLevel", 0), suffix));
 }
 
+GamePlayHud* GamePlayHud::Find(engine::Scene& scene) {
+  for (const auto& root : scene.roots()) {
+    if (auto* hud = root->GetComponentInChildren<GamePlayHud>(true)) return hud;
+  }
+  return engine::World::Current().FindObjectOfType<GamePlayHud>(true);
+}
+
 void GamePlayHud::Awake() {
   mode = engine::Prefs::GetInt("Mode", 1);
   selectedLevel = engine::Prefs::GetInt("selectedLevel", 0);

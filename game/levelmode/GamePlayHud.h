@@ -8,6 +8,9 @@
 #include "engine/core/SceneObject.h"
 
 class soundManager;
+namespace engine {
+class Scene;
+}
 
 // The classic levels' HUD: pause and resume (with the game's sounds paused and resumed), restart, home and
 // next, the level-complete sequence (200 "Coins", the mode's next level unlocked, the special end after the
@@ -40,6 +43,10 @@ class GamePlayHud : public engine::Component {
   // "Mode0<mode>_Level0<level><suffix>" from the stored "Mode" and "selectedLevel", logged while the ad manager
   // exists.
   static void LogClassicEvent(std::string_view suffix);
+
+  // The HUD of `scene` (active or not), else of any loaded scene: a level built while its scene is still
+  // loading finds the HUD beside it.
+  static GamePlayHud* Find(engine::Scene& scene);
 
  private:
   engine::Routine ShowLevelComplete();

@@ -11,7 +11,7 @@ GamePlayHud* HudOf(const engine::Ref<engine::SceneObject>& hud) {
 }  // namespace
 
 void LevelHandler::Awake() {
-  if (GamePlayHud* hud = world().FindObjectOfType<GamePlayHud>(true)) gamePlayHUD = &hud->gameObject();
+  if (GamePlayHud* hud = GamePlayHud::Find(gameObject().scene())) gamePlayHUD = &hud->gameObject();
 }
 
 void LevelHandler::HideShowGamePlayHUD(bool state) {
