@@ -14,7 +14,7 @@ import os
 import sys
 from types import SimpleNamespace
 
-from house import cutscene, parents, puzzles
+from house import cutscene, parents, puzzles, visuals
 from house.building import COLORS, FENCE_H, House, mesh
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,
                          label, rect, ref, stretch, text, write_asset)
@@ -40,7 +40,8 @@ HAS_CUTSCENE = engine_registers("CutSceneManager") and engine_registers("CustomE
 # "Loading": the persistent loader and both persistent sound managers.
 
 # A full bar takes 0.6 s and then one frame per step: 50 steps of 0.02 at 60 frames a second is about 0.85 s
-# (the 0.015 s wait is shorter than a frame, so each step waits for the next frame): 1.45 s in all.
+# (the 0.015 s wait is shorter than a frame, so each step waits for the next frame): 1.45 s in all. The
+# percentage under the bar is the bar's fill, 2 % to 100 %.
 LOADER_ADDITION = 0.02
 LOADER_WAIT = 0.015
 
@@ -271,6 +272,7 @@ def make_house():
     parents.place(ctx)
     if HAS_CUTSCENE:
         cutscene.place(ctx)  # the opening cutscene, the typed first hint and the small effects
+    visuals.dress(s, ARGS.content)  # the models, the rooms' shell and lights: only what is drawn changes
     s.write("House")
 
 
@@ -283,7 +285,7 @@ def make_hud(s):
     # The touch controls: movement stick on the left, the look area on the right half.
     touch = s.obj("TouchControls", root, comps=[stretch(), comp("TouchControlGroup")])
     s.obj("LookArea", touch, comps=[comp("RectTransform", anchorMin=[0.4, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-                                     image([1, 1, 1, 0]), comp("TouchLookArea", sensitivity=0.25)])
+                                     image([1, 1, 1, 0]), comp("TouchLookArea", sensitivity=1)])
     stick = s.obj("MoveJoystick", touch, comps=[rect((0, 0), (200, 200), (150, 150)),
                                                 image([1, 1, 1, 0.25], "Circle")])
     knob = s.obj("Knob", stick, comps=[rect((0.5, 0.5), (80, 80)), image([1, 1, 1, 0.6], "Knob", raycast=False)])
@@ -353,10 +355,11 @@ def make_hud(s):
            [call(pw, "SceneObject", "SetActive", False)])
 
     # The buttons (the handler is on the canvas root). The stealth button belongs with the stick and the look
-    # area: a close-up view that takes those away takes it too.
-    button(s, touch, "StealthBtn", "Sneak", (1, 0), (130, 130), (-300, 140), [call(root, "UIHandler",
-                                                                                  "SetStealthMode")],
-           color=[0.3, 0.3, 0.5, 0.9], sprite="Circle")
+    # area: a close-up view that takes those away takes it too. Its state stands the child up and runs (a
+    # higher camera, louder steps, twice the speed), so it says "Run" and whether it is on.
+    stealth = button(s, touch, "StealthBtn", None, (1, 0), (130, 130), (-300, 140),
+                     [call(root, "UIHandler", "SetStealthMode")], color=[0.3, 0.3, 0.5, 0.9], sprite="Circle")
+    stealth_text = label(s, stealth, "StealthText", "Run: off", 24, box=(120, 60))
     # Pausing also stops the world behind the panel (the parents, the pizza, the chores); resuming sets the
     # time scale back to 1.
     pause_calls = [call(root, "UIHandler", "OpenPause")]
@@ -411,7 +414,8 @@ def make_hud(s):
                      cFCG=ref(touch, "TouchControlGroup"),
                      cashTxt=[ref(cash, "Text"), ref(complete_cash, "Text")],
                      levelCompletePanel=ref(complete), pausePanel=ref(pause), failPanel=ref(fail),
-                     pizzaTimerObj=ref(pizza), pizzaTimerTxt=ref(pizza_text, "Text"), pizzaTime=20))
+                     pizzaTimerObj=ref(pizza), pizzaTimerTxt=ref(pizza_text, "Text"), pizzaTime=20,
+                     stealthText=ref(stealth_text, "Text"), stealthImage=ref(stealth, "Image")))
     return out
 
 

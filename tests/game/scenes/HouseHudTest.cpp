@@ -55,9 +55,11 @@ TEST_F(HouseHudTest, TheHouseStartsItsLevelRun) {
   EXPECT_TRUE(Object("HintMarker0").activeSelf());  // the first objective's marker, over the notepad
   EXPECT_FALSE(Object("HintMarker1").activeSelf());
   EXPECT_EQ(ui::ReadText(world(), "CashText"), "0");
-  // The stealth button switches the child's speed.
+  // The stealth button switches the child's speed, and says so.
+  EXPECT_EQ(ui::ReadText(world(), "StealthText"), "Run: off");
   EXPECT_TRUE(ui::Click(world(), "StealthBtn"));
   EXPECT_TRUE(PlayerController::IsStealth());
+  EXPECT_EQ(ui::ReadText(world(), "StealthText"), "Run: on");
   EXPECT_FLOAT_EQ(Object("Player").GetComponent<CharacterController>()->runningSpeed, 2.6f);
 }
 
