@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,  # noqa
                          label, rect, ref, stretch, text)
+import classic_story  # noqa: E402  (the cutscenes' part: the ending, the ladies, the shake, the fade)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 _args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -27,6 +28,7 @@ configure(ARGS.content, ARGS.engine_root)
 
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
+HAS_STORY = engine_registers("CutSceneManager") and engine_registers("ShakeCamera")
 
 COURSE_HALF_WIDTH = 7.0
 RED = [0.85, 0.12, 0.1, 1]
@@ -118,6 +120,8 @@ def make_rocket():
              bursts=[{"time": 0, "count": 40, "cycles": 1}], shape={"enabled": True, "angle": 70, "radius": 0.2},
              collision={"enabled": False}),
         comp("HitParticles_Enabler")])
+    if HAS_STORY:
+        classic_story.sparks(r, r.objects[0])
     r.write_resource("Assets/HitSparks")
 
 
@@ -212,6 +216,8 @@ def make_level(mode, number, spec):
 
     if spec.get("tutorials"):
         make_tutorials(r, level)
+    if HAS_STORY:
+        classic_story.level(r, level, mode, number, spec)
     r.write_resource(f"Mode{mode}/Level0{number}")
 
 
@@ -380,6 +386,8 @@ def make_scene():
     vehicle, camera, launcher = make_vehicle(s)
     hud, error, error_text = make_hud(s, vehicle, launcher)
     s.obj("LevelMusic", comps=[comp("AudioSource", clip="Background", loop=True, playOnAwake=True, volume=0.4)])
+    if HAS_STORY:
+        classic_story.scene(s, camera)
     # Last, so that the HUD and the vehicle are there when the level's objects wake.
     s.obj("LevelLoader", comps=[comp("LevelLoader", errorPanel=ref(error), errorText=ref(error_text, "Text"),
                                      secondsBeforeMenu=3)])
