@@ -222,10 +222,13 @@ def make_level(mode, number, spec):
                                                                    color=[0.3, 1, 0.4, 1], billboard=True)])
     r.obj("FinishLine", gate, pos=(0, 0.01, finish_z), scale=(2 * COURSE_HALF_WIDTH, 0.02, 1.5),
           comps=[mesh("Box", [0.1, 0.1, 0.1, 1])])
-    r.obj("FinishVolume", gate, pos=(0, 1.5, finish_z), comps=[
-        comp("BoxCollider", isTrigger=True, size=[2 * COURSE_HALF_WIDTH, 3, 2]),
-        comp("CustomEvents", TriggerTagToDetect="PlayerC",
-             OnTriggerEnterEvent=[call(level, "LevelHandler", "LevelComplete")])])
+    # The HUD pays for every completion it is told of, so the volume completes the level once and then goes:
+    # driving out and back in again pays nothing more.
+    finish = r.obj("FinishVolume", gate, pos=(0, 1.5, finish_z))
+    r.add(finish, comp("BoxCollider", isTrigger=True, size=[2 * COURSE_HALF_WIDTH, 3, 2]),
+          comp("CustomEvents", TriggerTagToDetect="PlayerC",
+               OnTriggerEnterEvent=[call(level, "LevelHandler", "LevelComplete"),
+                                    call(finish, "SceneObject", "SetActive", False)]))
 
     if spec.get("tutorials"):
         make_tutorials(r, level)

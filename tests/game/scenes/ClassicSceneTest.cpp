@@ -103,6 +103,10 @@ TEST_F(ClassicSceneTest, TheFinishCompletesTheLevel) {
   EXPECT_EQ(Prefs::GetInt("clearLevelsMode01"), 1);
   EXPECT_EQ(ui::ReadText(w.world(), "CoinsText"), "Coins: 200");
   EXPECT_EQ(ui::ReadText(w.world(), "ClearedText"), "Levels cleared: 1");
+  // Back out and in again: the finish has gone, nothing more is paid.
+  PlaceCar(55);
+  w.RunFor(1.5);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 200);
 }
 
 TEST_F(ClassicSceneTest, RocketsClearTheCrates) {
