@@ -53,7 +53,7 @@ TEST_F(ClassicSceneTest, EveryShippedLevelBuildsWithItsFinishHazardsAndHud) {
       auto* finish = Object("FinishVolume").GetComponent<CustomEvents>();
       ASSERT_NE(finish, nullptr);
       EXPECT_EQ(finish->TriggerTagToDetect, "PlayerC");
-      EXPECT_GE(finish->OnTriggerEnterEvent.ListenerCount(), 1u);
+      EXPECT_GE(finish->OnTriggerEnterEvent.ListenerCount(), 1u);  // the last level also starts its ending
       int hazards = 0;
       for (LEvelFail* hazard : w->FindObjectsOfType<LEvelFail>()) {
         EXPECT_EQ(hazard->GP.Get(), Object("GamePlayHUD").GetComponent<GamePlayHud>());
