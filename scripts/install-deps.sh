@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libstb-dev libtinygltf-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  sox espeak-ng  # scripts/make-sounds.sh makes the sounds with them (the game itself does not need them)
 )
 
 missing=()

@@ -1151,4 +1151,10 @@ void ForgetCachedContent() {
   cache.assets.clear();
 }
 
+void ReleaseUnusedResources() {
+  std::erase_if(Cache().prefabs, [](const auto& entry) {
+    return entry.first.starts_with("resources/") && entry.second.use_count() == 1;
+  });
+}
+
 }  // namespace engine::content

@@ -106,5 +106,7 @@ const std::string* LoadedAssetName(const void* asset);
 
 // Forgets every cached prefab, resource and asset (the content directory changed).
 void ForgetCachedContent();
+// Forgets the cached named resources that nothing holds any more (a classic level once it is built).
+void ReleaseUnusedResources();
 
 }  // namespace engine::content
