@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  godot3-server
 )
 
 missing=()
