@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the house mode's content: the "Loading" and "MainMenu" scenes, the house scene "House", the item
+"""Writes the house mode's content: the "Loading" scene, the house scene "House", the item
 assets and the house sound table. The JSON it writes under content/ is what the game loads; edit this file (or
 its parts in scripts/house/: the scene writer, the building blocks, the puzzles and the parents) and run it again
 (python3 scripts/make-house.py) rather than editing the output by hand.
@@ -14,7 +14,8 @@ import os
 import sys
 from types import SimpleNamespace
 
-from house import parents, puzzles
+from house import cutscene, parents, puzzles, visuals
+from menu import figures
 from house.building import COLORS, FENCE_H, House, mesh
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,
                          label, rect, ref, stretch, text, write_asset)
@@ -33,13 +34,15 @@ HAS_CAMERA = engine_registers("Camera")
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
 HAS_TIME_SCALE = engine_registers("TimeScaleSetter")
+HAS_CUTSCENE = engine_registers("CutSceneManager") and engine_registers("CustomEvents")
 
 
 # ---------------------------------------------------------------------------------------------------------------
 # "Loading": the persistent loader and both persistent sound managers.
 
 # A full bar takes 0.6 s and then one frame per step: 50 steps of 0.02 at 60 frames a second is about 0.85 s
-# (the 0.015 s wait is shorter than a frame, so each step waits for the next frame): 1.45 s in all.
+# (the 0.015 s wait is shorter than a frame, so each step waits for the next frame): 1.45 s in all. The
+# percentage under the bar is the bar's fill, 2 % to 100 %.
 LOADER_ADDITION = 0.02
 LOADER_WAIT = 0.015
 
@@ -83,27 +86,6 @@ def make_loading():
                            effectClips=[{"name": "buttonClick", "clips": ["buttonClick"], "maxVolum": 1}],
                            musicSource=ref(music, "AudioSource"), musicVolumeLowIntensity=0.3))
     s.write("Loading")
-
-
-# ---------------------------------------------------------------------------------------------------------------
-# "MainMenu": a placeholder with a button into the house mode.
-
-
-def make_main_menu():
-    s = SceneFile()
-    if HAS_CAMERA:
-        s.obj("Main Camera", tag="MainCamera", pos=(0, 1, -10), comps=[comp("Camera")])
-    canvas = s.obj("MenuCanvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)])
-    s.obj("Background", canvas, comps=[stretch(), image([0.1, 0.14, 0.22, 1])])
-    label(s, canvas, "Title", "Sneakout", 96, box=(900, 140), pos=(0, 150))
-    label(s, canvas, "Subtitle", "Sneak out of the house without being caught", 30, box=(900, 50), pos=(0, 70))
-    # The house mode is loaded through the persistent loader, which lives in another scene: the button asks it
-    # through a LoaderRequest for build index 5.
-    launcher = s.obj("HouseModeLauncher", comps=[comp("LoaderRequest")])
-    button(s, canvas, "HouseModeBtn", "Play: House", (0.5, 0.5), (360, 90), (0, -60),
-           [call(launcher, "LoaderRequest", "Load", 5)], color=[0.2, 0.6, 0.3, 1])
-    s.write("MainMenu")
-
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -234,6 +216,7 @@ def make_house():
           comps=[mesh("Capsule", [0.95, 0.95, 0.95, 1])])
     s.obj("Cap", player, pos=(0, 1.15, 0.12), scale=(0.35, 0.12, 0.3), layer="Player",
           comps=[mesh("Box", [0.9, 0.3, 0.2, 1])])
+    figures.dress_child(s, player)  # the boy or the girl chosen in the main menu
     camera = s.obj("Main Camera", tag="MainCamera", pos=(-9.0, 1.4, 4.6), rot=(10, 90, 0))
     camera_comps = []
     if HAS_CAMERA:
@@ -265,6 +248,9 @@ def make_house():
                           placeholders=s.obj("Placeholders"))
     puzzles.place(ctx)
     parents.place(ctx)
+    if HAS_CUTSCENE:
+        cutscene.place(ctx)  # the opening cutscene, the typed first hint and the small effects
+    visuals.dress(s, ARGS.content)  # the models, the rooms' shell and lights: only what is drawn changes
     s.write("House")
 
 
@@ -277,7 +263,7 @@ def make_hud(s):
     # The touch controls: movement stick on the left, the look area on the right half.
     touch = s.obj("TouchControls", root, comps=[stretch(), comp("TouchControlGroup")])
     s.obj("LookArea", touch, comps=[comp("RectTransform", anchorMin=[0.4, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-                                     image([1, 1, 1, 0]), comp("TouchLookArea", sensitivity=0.25)])
+                                     image([1, 1, 1, 0]), comp("TouchLookArea", sensitivity=1)])
     stick = s.obj("MoveJoystick", touch, comps=[rect((0, 0), (200, 200), (150, 150)),
                                                 image([1, 1, 1, 0.25], "Circle")])
     knob = s.obj("Knob", stick, comps=[rect((0.5, 0.5), (80, 80)), image([1, 1, 1, 0.6], "Knob", raycast=False)])
@@ -347,10 +333,11 @@ def make_hud(s):
            [call(pw, "SceneObject", "SetActive", False)])
 
     # The buttons (the handler is on the canvas root). The stealth button belongs with the stick and the look
-    # area: a close-up view that takes those away takes it too.
-    button(s, touch, "StealthBtn", "Sneak", (1, 0), (130, 130), (-300, 140), [call(root, "UIHandler",
-                                                                                  "SetStealthMode")],
-           color=[0.3, 0.3, 0.5, 0.9], sprite="Circle")
+    # area: a close-up view that takes those away takes it too. Its state stands the child up and runs (a
+    # higher camera, louder steps, twice the speed), so it says "Run" and whether it is on.
+    stealth = button(s, touch, "StealthBtn", None, (1, 0), (130, 130), (-300, 140),
+                     [call(root, "UIHandler", "SetStealthMode")], color=[0.3, 0.3, 0.5, 0.9], sprite="Circle")
+    stealth_text = label(s, stealth, "StealthText", "Run: off", 24, box=(120, 60))
     # Pausing also stops the world behind the panel (the parents, the pizza, the chores); resuming sets the
     # time scale back to 1.
     pause_calls = [call(root, "UIHandler", "OpenPause")]
@@ -405,13 +392,13 @@ def make_hud(s):
                      cFCG=ref(touch, "TouchControlGroup"),
                      cashTxt=[ref(cash, "Text"), ref(complete_cash, "Text")],
                      levelCompletePanel=ref(complete), pausePanel=ref(pause), failPanel=ref(fail),
-                     pizzaTimerObj=ref(pizza), pizzaTimerTxt=ref(pizza_text, "Text"), pizzaTime=20))
+                     pizzaTimerObj=ref(pizza), pizzaTimerTxt=ref(pizza_text, "Text"), pizzaTime=20,
+                     stealthText=ref(stealth_text, "Text"), stealthImage=ref(stealth, "Image")))
     return out
 
 
 def main():
     make_loading()
-    make_main_menu()
     make_house()
     missing = [n for n, ok in [("Camera", HAS_CAMERA), ("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT),
                                ("TimeScaleSetter", HAS_TIME_SCALE)] if not ok]

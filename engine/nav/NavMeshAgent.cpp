@@ -60,6 +60,8 @@ void NavMeshAgent::OnEnable() {
   system_->Register(*this);
   onNavMesh_ = false;
   warnedOffMesh_ = false;
+  // Switched on, an agent starts afresh: a hold put on it before it was switched off does not outlive it.
+  isStopped = false;
   position_ = ObjectSurfacePoint();
   TryPlace(CurrentMesh(), position_);
 }

@@ -22,7 +22,8 @@ bool IsSelfOrDescendant(const SceneObject* object, const SceneObject* ancestor) 
 std::vector<Shortcut> DefaultShortcuts() {
   return {
       {{KeyCode::E}, {GamepadButton::South}, {"InteractBtn", "InteractHandBtn", "interactHandBtn", "HandBtn"}},
-      {{KeyCode::Escape}, {GamepadButton::Start}, {"PauseBtn", "PauseButton", "Pause"}},
+      // On the pause panel the pause button is covered, and the same key resumes.
+      {{KeyCode::Escape}, {GamepadButton::Start}, {"PauseBtn", "PauseButton", "Pause", "ResumeBtn", "ResumeButton"}},
   };
 }
 

@@ -23,7 +23,8 @@ struct Shortcut {
   std::vector<std::string> controls;
 };
 
-// E (or the gamepad's A) presses the hand button while it is offered; Esc (or Start) presses pause.
+// E (or the gamepad's A) presses the hand button while it is offered; Esc (or Start) presses pause, or resume
+// while the pause panel shows.
 std::vector<Shortcut> DefaultShortcuts();
 
 // Presses HUD controls from the keyboard and the gamepad, the way a finger would: a press and release at the

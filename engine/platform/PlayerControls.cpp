@@ -2,8 +2,10 @@
 
 #include "engine/character/CharacterController.h"
 #include "engine/character/ThirdPersonCamera.h"
+#include "engine/content/Settings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/TouchControlGroup.h"
 
 namespace engine::platform {
@@ -34,6 +36,9 @@ PlayerControls::PlayerControls(World& world) : world_(world) {
   // Made now, not in the middle of a frame.
   InputSystem::Of(world);
   ui::EventSystem::Of(world);
+  const float setting =
+      content::Settings::Get().GetFloat("lookDegreesPerScreenWidth", kDefaultLookDegreesPerScreenWidth);
+  if (setting > 0) lookDegreesPerScreenWidth = setting;
 }
 
 void PlayerControls::BeginFrame() {
@@ -43,6 +48,7 @@ void PlayerControls::BeginFrame() {
   world_.ForEachObjectOfType<CharacterController>([&](CharacterController& c) { c.SetMoveInput(move); });
   if (takenAway) return;
 
+  const float degreesPerPixel = lookDegreesPerScreenWidth / static_cast<float>(ui::Screen::Of(world_).width());
   Vec2 look = input.GetVirtualAxis("Look") * degreesPerPixel;
   const Vec2 stick =
       DeadZoned({input.GetAxis(GamepadAxis::RightX), input.GetAxis(GamepadAxis::RightY)}, input.stickDeadZone);

@@ -16,8 +16,12 @@ class PlayerControls final : public WorldSystem {
   int order() const override { return 120; }  // after the input system and the UI's touch controls
   void BeginFrame() override;
 
-  float degreesPerPixel = 0.25f;      // drags
+  // A drag (the on-screen look area, a finger or the mouse over the game, a locked mouse) from one side of the
+  // screen to the other turns the view this far, whatever the window's width. The setting
+  // "lookDegreesPerScreenWidth" changes it.
+  float lookDegreesPerScreenWidth = kDefaultLookDegreesPerScreenWidth;
   float stickDegreesPerSecond = 150;  // the right stick, fully pushed
+  static constexpr float kDefaultLookDegreesPerScreenWidth = 180;
 
  private:
   World& world_;

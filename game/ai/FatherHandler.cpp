@@ -69,6 +69,10 @@ void FatherHandler::WatchTV() {
   isCancelled = false;
   hasCaughtPlayer = false;
   PlayRandomTVAnimation();
+  if (walletDue_) {
+    walletDue_ = false;
+    Show(wallet, true);
+  }
   StopTVLoop();
   animationTimer = animationPlayInterval;
   tvLoop_ = StartRoutine(TVLoop());
@@ -166,7 +170,8 @@ engine::Task<> FatherHandler::WaterPlantsAsync() {
 // once; the errand it interrupted ends quietly the next time it looks. During a chase he keeps chasing and
 // fetches the pizza afterwards (isGoingforPizza is set at once, so the countdown does not call again).
 engine::Task<> FatherHandler::GetPizzaAsync() {
-  if (hasCaughtPlayer) co_return;
+  // After a catch (his own or the Mother's) the chore is on and the parents are gone: nobody fetches a pizza.
+  if (hasCaughtPlayer || PunishmentBegun()) co_return;
   isGoingforPizza = true;
   if (isFollowingPlayer) {
     co_await MyUtilities::WaitUntilAsync([this] { return !isFollowingPlayer || hasCaughtPlayer; });
@@ -197,12 +202,18 @@ engine::Task<> FatherHandler::GetPizzaAsync() {
     isGoingforPizza = false;
     co_return;
   }
+  // He has paid: the wallet goes on the sofa when he next sits down, even if a chase interrupts the walk back.
+  walletDue_ = true;
   co_await WalkLeg(pizzaToTVPath.Get(), FatherState::walking);
   isGoingforPizza = false;
   if (claim != errandClaim_) co_return;
   isDoingSomething = false;
   WatchTV();
-  Show(wallet, true);
+}
+
+bool FatherHandler::PunishmentBegun() const {
+  const PunishmentHandler* p = punishmentHandler.Get();
+  return p && p->isPunishing();
 }
 
 void FatherHandler::LeaveEverything(bool noAnim) {

@@ -88,6 +88,7 @@ class FatherHandler : public Singleton<FatherHandler> {
   void StopTVLoop();
   void SetStatus(const char* text);
   void Show(const engine::Ref<engine::SceneObject>& object, bool shown);
+  bool PunishmentBegun() const;
   // Takes the errand claim; the number is the errand's own until another errand or LeaveEverything takes it.
   uint32_t ClaimErrand() { return ++errandClaim_; }
   // The errand that took `claim` may go on: nobody left it and no other errand took over.
@@ -108,4 +109,6 @@ class FatherHandler : public Singleton<FatherHandler> {
   uint32_t errandClaim_ = 0;
   // Counts chases, so that the walk back from an earlier chase does not sit him down in the middle of a new one.
   uint32_t chaseCount_ = 0;
+  // The pizza is paid for: the wallet shows when he next sits down at the TV.
+  bool walletDue_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/core/LoadingScript.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,7 +12,9 @@
 #include "game/services/RemoteConfigHandler.h"
 
 void LoadingScript::Start() {
-  StartRoutine(AsynchronousLoad(2));
+  // A loader made on demand (a house opened on its own, whose restart asks for one) is started by that very
+  // request: bringing up the main menu as well would race it, and the later of the two loads would win.
+  if (loadsBegun_ == 0) StartRoutine(AsynchronousLoad(2));
   if (!OnceOnly) return;
   OnceOnly = false;
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get()) {
@@ -31,12 +35,12 @@ engine::Routine LoadingScript::AsynchronousLoad(int scene) {
   // The routine may be hosted by a HUD; the loader itself lives for the whole run, but check it anyway.
   engine::Ref<LoadingScript> self(this);
   engine::Time& time = engine::Time::Get();
+  ++loadsBegun_;
   if (!isaddedanyfirstscene) scene -= 1;
 
   if (loadingFill) loadingFill->SetFillAmount(0);
   time.SetTimeScale(1);
   ShowPanel(true);
-  int percentage = 0;
 
   auto load = world().scenes().LoadSceneAsync(scene);
   if (load->failed()) {
@@ -52,9 +56,10 @@ engine::Routine LoadingScript::AsynchronousLoad(int scene) {
   time.SetTimeScale(1);
   // A step that adds nothing would never fill the bar: such a bar counts as full.
   while (loadingFill && addition > 0 && loadingFill->fillAmount() < 1) {
-    ++percentage;
-    if (percentage <= 100 && loadingProgress) loadingProgress->SetText(std::to_string(percentage) + " %");
     loadingFill->SetFillAmount(loadingFill->fillAmount() + addition);
+    // The number under the bar is how full the bar is (a count of steps would read 51 % on a full bar of
+    // fifty steps).
+    if (loadingProgress) loadingProgress->SetText(PercentText(loadingFill->fillAmount()));
     co_await engine::WaitForSecondsRealtime{wait};
     if (!self) co_return;
     time.SetTimeScale(1);
@@ -66,6 +71,11 @@ engine::Routine LoadingScript::AsynchronousLoad(int scene) {
   load->allowSceneActivation = true;
   Invoke("Test", 1.0f, [this] { Test(); });
   time.SetTimeScale(1);
+}
+
+std::string LoadingScript::PercentText(float fill) {
+  const int percent = static_cast<int>(std::lround(std::clamp(fill, 0.0f, 1.0f) * 100));
+  return std::to_string(percent) + " %";
 }
 
 void LoadingScript::Test() {

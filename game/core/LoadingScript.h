@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -29,6 +31,10 @@ class LoadingScript : public SingletonDoNotDestroy<LoadingScript> {
   // Resets and hides the panel.
   void Test();
 
+  // What the percentage label reads for a bar filled this far: "0 %" to "100 %".
+  static std::string PercentText(float fill);
+
  private:
   void ShowPanel(bool shown);
+  int loadsBegun_ = 0;
 };

@@ -71,6 +71,7 @@ void UIHandler::OnDestroy() { ForgetInstance(); }
 
 void UIHandler::Start() {
   PlayerController::SetIsStealth(false);
+  ShowStealthState();
   AdtimerIsRunning = true;
   AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get();
   if (!ads) return;
@@ -206,7 +207,18 @@ void UIHandler::SetSoundFrom(engine::SceneObject* sliderObject) {
   SetSound(sliderObject ? sliderObject->GetComponent<engine::ui::Slider>() : nullptr);
 }
 
-void UIHandler::SetStealthMode() { PlayerController::SetIsStealth(!PlayerController::IsStealth()); }
+void UIHandler::SetStealthMode() {
+  PlayerController::SetIsStealth(!PlayerController::IsStealth());
+  ShowStealthState();
+}
+
+void UIHandler::ShowStealthState() {
+  const bool running = PlayerController::IsStealth();
+  if (stealthText) stealthText->SetText(running ? "Run: on" : "Run: off");
+  if (stealthImage) {
+    stealthImage->color = running ? engine::Color{0.95f, 0.55f, 0.15f, 0.95f} : engine::Color{0.3f, 0.3f, 0.5f, 0.9f};
+  }
+}
 
 // ---- the pizza ----
 
@@ -242,6 +254,8 @@ SNEAK_REFLECT(UIHandler, [](auto& r) {
   r.Field("pizzaTimerObj", &UIHandler::pizzaTimerObj);
   r.Field("pizzaTimerTxt", &UIHandler::pizzaTimerTxt);
   r.Field("pizzaTime", &UIHandler::pizzaTime);
+  r.Field("stealthText", &UIHandler::stealthText);
+  r.Field("stealthImage", &UIHandler::stealthImage);
   r.Field("timeToShowAd", &UIHandler::timeToShowAd);
   r.Field("tempTtime", &UIHandler::tempTtime);
   r.Method("OpenPause", &UIHandler::OpenPause);

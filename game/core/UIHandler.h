@@ -30,6 +30,10 @@ class UIHandler : public engine::Component {
   engine::Ref<engine::SceneObject> pizzaTimerObj;
   engine::Ref<engine::ui::Text> pizzaTimerTxt;
   int pizzaTime = 20;
+  // The stealth button's caption and face, which say whether the child runs (the stealth state stands the
+  // child up: a higher camera, louder steps, twice the speed).
+  engine::Ref<engine::ui::Text> stealthText;
+  engine::Ref<engine::ui::Image> stealthImage;
   bool AdtimerIsRunning = false;
   float timeToShowAd = 90;
   float tempTtime = 90;
@@ -79,6 +83,7 @@ class UIHandler : public engine::Component {
   bool levelComplete_ = false;
   engine::Routine PizzaTimer();
   void UpdateCashUI();
+  void ShowStealthState();
   void AdTimerStep();
   void PlayClick();
   void ForgetInstance();

@@ -126,6 +126,20 @@ TEST_F(NavMeshAgentTest, StoppedFlagHoldsThePathAndResetPathDropsIt) {
   EXPECT_LT(Flat(agent.transform().position(), rest), 0.01f);
 }
 
+// Switching an agent off and on is how a caller restarts it: the hold of isStopped goes with it.
+TEST_F(NavMeshAgentTest, SwitchingOffAndOnLiftsTheStoppedFlag) {
+  AddLevel();
+  auto& agent = AddAgent({-4, 0, -8});
+  agent.isStopped = true;
+  agent.SetEnabled(false);
+  agent.SetEnabled(true);
+  EXPECT_FALSE(agent.isStopped);
+  const Vec3 start = agent.transform().position();
+  ASSERT_TRUE(agent.SetDestination({4, 0, -8}));
+  w.RunFor(1);
+  EXPECT_GT(Flat(agent.transform().position(), start), 0.5f);
+}
+
 TEST_F(NavMeshAgentTest, SwitchingOnSnapsToTheNavMesh) {
   AddLevel();
   struct Case {

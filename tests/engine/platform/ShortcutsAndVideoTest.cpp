@@ -66,6 +66,46 @@ TEST_F(ShortcutTest, EPressesTheHandButtonOnlyWhileAPlayerCouldPressIt) {
   EXPECT_EQ(presses, 2);
 }
 
+// Esc pauses, and on the pause panel Esc resumes: whichever of the two buttons a player can see is pressed.
+TEST_F(ShortcutTest, EscPausesAndResumes) {
+  auto& canvas = *tw->Find("Canvas");
+  int pauses = 0, resumes = 0;
+  auto& pause = engine::ui::CreateUiObject(canvas, "PauseBtn");
+  pause.GetComponent<engine::ui::RectTransform>()->SetFixed({1, 1}, {80, 80}, {-60, -50});
+  pause.AddComponent<engine::ui::Image>();
+  // The panel comes after the pause button, so it covers it while it shows.
+  auto& panel = engine::ui::CreateUiObject(canvas, "Panel");
+  panel.GetComponent<engine::ui::RectTransform>()->SetStretch();
+  panel.AddComponent<engine::ui::Image>();
+  panel.SetActive(false);
+  pause.AddComponent<engine::ui::Button>().onClick.AddListener([&] {
+    ++pauses;
+    panel.SetActive(true);
+  });
+  auto& resume = engine::ui::CreateUiObject(panel, "ResumeBtn");
+  resume.GetComponent<engine::ui::RectTransform>()->SetFixed({0.5f, 0.5f}, {300, 70}, {0, 110});
+  resume.AddComponent<engine::ui::Image>();
+  resume.AddComponent<engine::ui::Button>().onClick.AddListener([&] {
+    ++resumes;
+    panel.SetActive(false);
+  });
+  engine::InputSystem& input = engine::InputSystem::Of(tw.world());
+  for (int i = 0; i < 2; ++i) {
+    input.PressKey(engine::KeyCode::Escape);
+    tw.Step();
+    input.ReleaseKey(engine::KeyCode::Escape);
+    tw.Step();
+    EXPECT_TRUE(panel.activeSelf());
+    input.PressKey(engine::KeyCode::Escape);
+    tw.Step();
+    input.ReleaseKey(engine::KeyCode::Escape);
+    tw.Step();
+    EXPECT_FALSE(panel.activeSelf());
+  }
+  EXPECT_EQ(pauses, 2);
+  EXPECT_EQ(resumes, 2);
+}
+
 TEST(VideoPlayerStandIn, ReportsTheEndOnTheNextFrameWithoutAFile) {
   sneak::test::TestWorld tw;
   auto& o = tw->CreateObject("Video");

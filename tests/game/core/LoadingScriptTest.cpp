@@ -45,8 +45,8 @@ TEST_F(LoaderTest, FirstStartBringsUpTheMainMenuAfterTheDelayAndAFullBar) {
   EXPECT_LT(took, 2.0);
   auto& loader = LoadingScript::Instance();
   auto* panel = loader.GetComponent<ui::CanvasGroup>();
-  EXPECT_EQ(panel->alpha, 1);  // still covered: uncovered one second later
-  EXPECT_EQ(loader.loadingProgress->text(), "32 %");
+  EXPECT_EQ(panel->alpha, 1);                          // still covered: uncovered one second later
+  EXPECT_EQ(loader.loadingProgress->text(), "100 %");  // the number is the bar's fill
   w.RunFor(1.05);
   EXPECT_EQ(panel->alpha, 0);
   EXPECT_FALSE(panel->blocksRaycasts);
@@ -88,6 +88,49 @@ TEST_F(LoaderTest, ARestartFromTheHudFinishesThoughTheHudGoesWithItsScene) {
   SecondsUntilSceneChange();
   EXPECT_EQ(Active(), "House");
   EXPECT_FALSE(oldHud);
+  EXPECT_NE(w->Find("In House"), nullptr);
+}
+
+// The number under the bar says how full the bar is, whatever the step: half a bar reads 50 %, a full one 100 %.
+TEST_F(LoaderTest, ThePercentageIsTheBarsFill) {
+  struct Case {
+    float addition;
+    const char* half;
+  };
+  for (const Case c : {Case{0.02f, "50 %"}, Case{0.01f, "50 %"}, Case{0.3f, "60 %"}}) {
+    SCOPED_TRACE(c.addition);
+    LoadingScript::instance.Reset();
+    w.LoadNow("Loading");
+    auto& loader = LoadingScript::Instance();
+    loader.addition = c.addition;
+    std::string atHalf, atFull;
+    const double start = w->time().realtimeSinceStartup();
+    while (Active() == "Loading" && w->time().realtimeSinceStartup() - start < 30) {
+      w.Step();
+      const float fill = loader.loadingFill->fillAmount();
+      if (atHalf.empty() && fill >= 0.5f - 1e-4f) atHalf = loader.loadingProgress->text();
+      if (atFull.empty() && fill >= 1) atFull = loader.loadingProgress->text();
+    }
+    EXPECT_EQ(Active(), "MainMenu");
+    EXPECT_EQ(atHalf, c.half);
+    EXPECT_EQ(atFull, "100 %");
+    w.RunFor(1.1);
+    w->Destroy(&loader.gameObject());
+    w.Step();
+  }
+}
+
+// The house opened on its own (no "Loading" scene before it): the restart makes a loader on demand, and that
+// loader must bring the house back, not the main menu.
+TEST_F(LoaderTest, ARestartInAHouseOpenedDirectlyComesBackToTheHouse) {
+  w.LoadNow("House");
+  BuildHud();
+  w.Step();
+  hud->Restart();
+  SecondsUntilSceneChange();
+  EXPECT_EQ(Active(), "House");
+  w.RunFor(3);
+  EXPECT_EQ(Active(), "House");
   EXPECT_NE(w->Find("In House"), nullptr);
 }
 
