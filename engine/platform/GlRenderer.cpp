@@ -4,9 +4,12 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
@@ -24,6 +27,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace engine::platform {
 
@@ -79,8 +91,12 @@ const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform int uRgba;
 out vec4 frag;
-void main() { frag = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); })";
+void main() {
+  vec4 t = texture(uTex, vUv);
+  frag = uRgba == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
+})";
 
 GLuint Compile(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
@@ -136,6 +152,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   size_t vertexCount = 0;
   uint64_t colorHash = 0;
+  uint64_t revision = 0;
 };
 
 uint64_t HashColors(const Mesh& m) {
@@ -208,6 +225,9 @@ class GlRenderer final : public Renderer {
     glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteTextures(1, &atlas_);
+    for (auto& [name, texture] : sprites_) {
+      if (texture) glDeleteTextures(1, &texture);
+    }
     glDeleteProgram(meshProgram_);
     glDeleteProgram(uiProgram_);
   }
@@ -230,6 +250,8 @@ class GlRenderer final : public Renderer {
       if (options.gizmos) DrawGizmos(world, *camera);
     }
     ui_.clear();
+    uiRuns_.clear();
+    UseTexture(atlas_, false);
     if (camera) AddLabels(world, *camera);
     AddCanvases(world);
     FlushUi();
@@ -305,6 +327,7 @@ class GlRenderer final : public Renderer {
     g.indexCount = static_cast<GLsizei>(m.indices.size());
     g.vertexCount = m.vertices.size();
     g.colorHash = colored ? HashColors(m) : 0;
+    g.revision = m.revision;
   }
 
   GpuMesh* Prepare(const std::shared_ptr<Mesh>& mesh, bool isStatic) {
@@ -330,7 +353,7 @@ class GlRenderer final : public Renderer {
     const bool changedShape =
         g.vertexCount != mesh->vertices.size() || g.indexCount != static_cast<GLsizei>(mesh->indices.size());
     const bool changedColors = !isStatic && !mesh->colors.empty() && HashColors(*mesh) != g.colorHash;
-    if (changedShape || changedColors) Upload(g, *mesh);
+    if (changedShape || changedColors || mesh->revision != g.revision) Upload(g, *mesh);
     return &g;
   }
 
@@ -361,19 +384,33 @@ class GlRenderer final : public Renderer {
     const GLint normalMat = glGetUniformLocation(meshProgram_, "uNormalMat");
     const GLint tint = glGetUniformLocation(meshProgram_, "uTint");
     glUniform1i(glGetUniformLocation(meshProgram_, "uUnlit"), 0);
+    // Opaque meshes first; the see-through ones (a filter colour below full alpha, such as the view cones on
+    // the floor) after them, blended over what is already drawn and without hiding each other.
+    translucent_.clear();
     for (MeshFilter* f : world.FindObjectsOfType<MeshFilter>()) {
       if (!f->visible || !f->mesh || f->mesh->indices.empty() || !f->isActiveAndEnabled()) continue;
       if (!(camera.cullingMask & (1u << (f->gameObject().layer() & 31)))) continue;
-      GpuMesh* g = Prepare(f->mesh, f->isStatic);
-      const Mat4& m = f->transform().localToWorldMatrix();
-      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-      glUniformMatrix4fv(model, 1, GL_FALSE, &m[0][0]);
-      glUniformMatrix3fv(normalMat, 1, GL_FALSE, &n[0][0]);
-      glUniform4f(tint, f->color.r, f->color.g, f->color.b, f->color.a);
-      glBindVertexArray(g->vao);
-      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      if (f->color.a < 0.999f) {
+        translucent_.push_back(f);
+        continue;
+      }
+      DrawMesh(*f, model, normalMat, tint);
     }
+    glDepthMask(GL_FALSE);
+    for (MeshFilter* f : translucent_) DrawMesh(*f, model, normalMat, tint);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+  }
+
+  void DrawMesh(MeshFilter& f, GLint model, GLint normalMat, GLint tint) {
+    GpuMesh* g = Prepare(f.mesh, f.isStatic);
+    const Mat4& m = f.transform().localToWorldMatrix();
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+    glUniformMatrix4fv(model, 1, GL_FALSE, &m[0][0]);
+    glUniformMatrix3fv(normalMat, 1, GL_FALSE, &n[0][0]);
+    glUniform4f(tint, f.color.r, f.color.g, f.color.b, f.color.a);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
   }
 
   // Every live particle as a small square facing the camera, unlit, in one batch; they are hidden behind walls
@@ -487,7 +524,51 @@ class GlRenderer final : public Renderer {
     if (image.fillMethod == ui::ImageFillMethod::Horizontal) max.x = min.x + (max.x - min.x) * fill;
     if (image.fillMethod == ui::ImageFillMethod::Vertical) max.y = min.y + (max.y - min.y) * fill;
     if (max.x <= min.x || max.y <= min.y) return;
+    if (const GLuint picture = SpriteTexture(image.sprite)) {
+      UseTexture(picture, true);
+      Quad(min, {max.x, min.y}, max, {min.x, max.y}, {0, 1}, {1, 0}, color);
+      UseTexture(atlas_, false);
+      return;
+    }
     SolidRect(min, max, color, e.rotationDegrees);
+  }
+
+  // ---- pictures: a sprite that names a PNG in the content folder ("Icons/Pliers") is drawn as that picture.
+
+  GLuint SpriteTexture(const std::string& sprite) {
+    if (sprite.empty()) return 0;
+    auto it = sprites_.find(sprite);
+    if (it != sprites_.end()) return it->second;
+    GLuint texture = 0;
+    std::string error;
+    if (auto file = content::ResolveContentName(sprite, "", ".png", error); file && std::filesystem::exists(*file)) {
+      int w = 0, h = 0, channels = 0;
+      if (stbi_uc* pixels = stbi_load(file->string().c_str(), &w, &h, &channels, 4)) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        stbi_image_free(pixels);
+      } else {
+        Log::Warn("Renderer: the picture {} does not load", content::DisplayName(*file));
+      }
+    }
+    sprites_.emplace(sprite, texture);  // a sprite that names no picture is a shape, and is not looked up again
+    return texture;
+  }
+
+  // The UI is one stream of triangles in draw order; it switches texture where a picture comes.
+  void UseTexture(GLuint texture, bool rgba) {
+    if (!uiRuns_.empty() && uiRuns_.back().texture == texture) return;
+    if (!uiRuns_.empty() && uiRuns_.back().first == ui_.size()) {
+      uiRuns_.back() = {ui_.size(), texture, rgba};
+      return;
+    }
+    uiRuns_.push_back({ui_.size(), texture, rgba});
   }
 
   // Text inside a rect, wrapped to its width, placed by the anchor. Returns the end of the last line (caret).
@@ -561,12 +642,18 @@ class GlRenderer final : public Renderer {
     const Mat4 proj = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_));
     glUniformMatrix4fv(glGetUniformLocation(uiProgram_, "uProj"), 1, GL_FALSE, &proj[0][0]);
     glUniform1i(glGetUniformLocation(uiProgram_, "uTex"), 0);
+    const GLint rgba = glGetUniformLocation(uiProgram_, "uRgba");
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_.size()));
+    for (size_t i = 0; i < uiRuns_.size(); ++i) {
+      const size_t end = i + 1 < uiRuns_.size() ? uiRuns_[i + 1].first : ui_.size();
+      if (end <= uiRuns_[i].first) continue;
+      glBindTexture(GL_TEXTURE_2D, uiRuns_[i].texture);
+      glUniform1i(rgba, uiRuns_[i].rgba ? 1 : 0);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(uiRuns_[i].first), static_cast<GLsizei>(end - uiRuns_[i].first));
+    }
     glBindVertexArray(0);
   }
 
@@ -576,6 +663,14 @@ class GlRenderer final : public Renderer {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<UiVertex> ui_;
   std::vector<MeshVertex> particleVertices_;  // kept between frames so the batch is not reallocated
+  std::vector<MeshFilter*> translucent_;
+  struct UiRun {
+    size_t first;  // the run's first vertex in ui_
+    GLuint texture;
+    bool rgba;  // a picture (colour times texel), or the font atlas (its red channel is coverage)
+  };
+  std::vector<UiRun> uiRuns_;
+  std::unordered_map<std::string, GLuint> sprites_;
   int width_ = 1, height_ = 1;
   uint64_t frame_ = 0;
 };
