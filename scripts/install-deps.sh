@@ -7,9 +7,10 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format
   libsdl2-dev libgl-dev libbullet-dev librecast-dev libimgui-dev
   nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libspdlog-dev libfmt-dev libglm-dev libcli11-dev
-  libcurl4-openssl-dev libstb-dev
+  libcurl4-openssl-dev libstb-dev libtinygltf-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  sox espeak-ng  # scripts/make-sounds.sh makes the sounds with them (the game itself does not need them)
 )
 
 missing=()

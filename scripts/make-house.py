@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the house mode's content: the "Loading" and "MainMenu" scenes, the house scene "House", the item
+"""Writes the house mode's content: the "Loading" scene, the house scene "House", the item
 assets and the house sound table. The JSON it writes under content/ is what the game loads; edit this file (or
 its parts in scripts/house/: the scene writer, the building blocks, the puzzles and the parents) and run it again
 (python3 scripts/make-house.py) rather than editing the output by hand.
@@ -14,7 +14,8 @@ import os
 import sys
 from types import SimpleNamespace
 
-from house import parents, puzzles
+from house import cutscene, parents, puzzles, visuals
+from menu import figures
 from house.building import COLORS, FENCE_H, House, mesh
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,
                          label, rect, ref, stretch, text, write_asset)
@@ -33,6 +34,7 @@ HAS_CAMERA = engine_registers("Camera")
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
 HAS_TIME_SCALE = engine_registers("TimeScaleSetter")
+HAS_CUTSCENE = engine_registers("CutSceneManager") and engine_registers("CustomEvents")
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -84,27 +86,6 @@ def make_loading():
                            effectClips=[{"name": "buttonClick", "clips": ["buttonClick"], "maxVolum": 1}],
                            musicSource=ref(music, "AudioSource"), musicVolumeLowIntensity=0.3))
     s.write("Loading")
-
-
-# ---------------------------------------------------------------------------------------------------------------
-# "MainMenu": a placeholder with a button into the house mode.
-
-
-def make_main_menu():
-    s = SceneFile()
-    if HAS_CAMERA:
-        s.obj("Main Camera", tag="MainCamera", pos=(0, 1, -10), comps=[comp("Camera")])
-    canvas = s.obj("MenuCanvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)])
-    s.obj("Background", canvas, comps=[stretch(), image([0.1, 0.14, 0.22, 1])])
-    label(s, canvas, "Title", "Sneakout", 96, box=(900, 140), pos=(0, 150))
-    label(s, canvas, "Subtitle", "Sneak out of the house without being caught", 30, box=(900, 50), pos=(0, 70))
-    # The house mode is loaded through the persistent loader, which lives in another scene: the button asks it
-    # through a LoaderRequest for build index 5.
-    launcher = s.obj("HouseModeLauncher", comps=[comp("LoaderRequest")])
-    button(s, canvas, "HouseModeBtn", "Play: House", (0.5, 0.5), (360, 90), (0, -60),
-           [call(launcher, "LoaderRequest", "Load", 5)], color=[0.2, 0.6, 0.3, 1])
-    s.write("MainMenu")
-
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -236,6 +217,7 @@ def make_house():
     s.obj("Cap", player, pos=(0, 1.15, 0.12), scale=(0.35, 0.12, 0.3), layer="Player",
           comps=[mesh("Box", [0.9, 0.3, 0.2, 1])])
     parents.face(s, body, layer="Player")
+    figures.dress_child(s, player)  # the boy or the girl chosen in the main menu
     camera = s.obj("Main Camera", tag="MainCamera", pos=(-9.0, 1.4, 4.6), rot=(10, 90, 0))
     camera_comps = []
     if HAS_CAMERA:
@@ -273,6 +255,10 @@ def make_house():
     puzzles.place(ctx)
     parents.place(ctx)
     puzzles.hide_markers_on_pickup(s)
+    if HAS_CUTSCENE:
+        cutscene.place(ctx)  # the opening cutscene, the typed first hint and the small effects
+    if visuals.dress(s, ARGS.content):  # the models, the rooms' shell and lights: only what is drawn changes
+        parents.drop_faces(s)  # the models have faces of their own
     s.write("House")
 
 
@@ -474,7 +460,6 @@ def make_hud(s):
 
 def main():
     make_loading()
-    make_main_menu()
     make_house()
     missing = [n for n, ok in [("Camera", HAS_CAMERA), ("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT),
                                ("TimeScaleSetter", HAS_TIME_SCALE)] if not ok]

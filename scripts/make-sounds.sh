@@ -17,6 +17,8 @@ for tool in sox espeak-ng; do
   command -v "$tool" >/dev/null || { echo "make-sounds: $tool is missing (apt-get install -y sox espeak-ng)" >&2; exit 1; }
 done
 
+# Repeatable: sox's noise generators and its dither draw from a fixed seed, so a run gives the same files.
+sox() { command sox -R "$@"; }
 fmt=(-r 22050 -c 1 -b 16)
 gen() { sox -n "${fmt[@]}" "$@"; }            # gen <file> synth ...
 finish() { sox "$1" "${fmt[@]}" "$2" norm "${3:--1}"; }  # resample, normalise to the given peak (dB)
@@ -97,6 +99,21 @@ finish "$work/alert.wav" "$out/Alert.wav" -3
 # The launcher: a rising whoosh.
 gen "$work/rocket.wav" synth 0.9 brownnoise synth 0.9 sine amod 30-300 lowpass 2500 fade 0.02 0.9 0.4
 finish "$work/rocket.wav" "$out/RocketFire.wav" -2
+
+# Typing: key clicks at an uneven typist's pace, 2.4 s (the house's first hint types itself to them).
+gen "$work/key_a.wav" synth 0.018 whitenoise highpass 2500 fade 0 0.018 0.015
+gen "$work/key_b.wav" synth 0.022 whitenoise bandpass 1800 900 fade 0 0.022 0.019
+keys=()
+i=0
+for gap in 0.05 0.03 0.06 0.02 0.04 0.07 0.03 0.05 0.02 0.06 0.04 0.03 0.08 0.02 0.05 0.03 0.06 0.04 0.02 0.05 \
+           0.07 0.03 0.04 0.02 0.06 0.05 0.03 0.04 0.09 0.02 0.05 0.03 0.06 0.02 0.04 0.05 0.03 0.07 0.02 0.04; do
+  gen "$work/key_gap$i.wav" trim 0 "$gap"
+  if [ $((i % 3)) -eq 1 ]; then keys+=("$work/key_b.wav"); else keys+=("$work/key_a.wav"); fi
+  keys+=("$work/key_gap$i.wav")
+  i=$((i + 1))
+done
+sox "${keys[@]}" "$work/keys.wav"
+finish "$work/keys.wav" "$out/KeyClicks.wav" -6
 
 # --- voices --------------------------------------------------------------------------------------------
 # say <file> <voice> <speed> <pitch> <text>

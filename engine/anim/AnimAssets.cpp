@@ -21,6 +21,7 @@ struct Library {
   std::map<std::string, std::shared_ptr<Avatar>, std::less<>> avatars;
   std::map<std::string, std::shared_ptr<TimelineAsset>, std::less<>> timelines;
   std::map<std::string, std::string, std::less<>> failures;  // "<kind>:<name>" -> error, reported once
+  ModelSource models;
 };
 
 Library& Lib() {
@@ -75,8 +76,24 @@ std::shared_ptr<Avatar> ParseAvatar(const std::string& file, std::string name, s
   content::PathRef root;
   auto avatar = std::make_shared<Avatar>();
   avatar->name = std::move(name);
-  if (reader.ExpectObject(json, root, {"root", "bones"})) {
+  if (reader.ExpectObject(json, root, {"root", "bones", "model"})) {
     reader.Optional(json, root, "root", avatar->root);
+    std::string model;
+    reader.Optional(json, root, "model", model);
+    if (!model.empty()) {
+      // Every node of the model by its name, at its path below the root; "bones" entries still win.
+      std::vector<std::pair<std::string, std::string>> nodes;
+      std::string modelError;
+      if (!Lib().models.nodes) {
+        reader.FailMessage(root.Key("model"), "models cannot be read here");
+      } else if (!Lib().models.nodes(model, nodes, modelError)) {
+        reader.FailMessage(root.Key("model"), "model \"" + model + "\" cannot be used: " + modelError);
+      } else {
+        for (const auto& [nodeName, path] : nodes) {
+          avatar->bones.emplace(nodeName, avatar->root.empty() ? path : avatar->root + "/" + path);
+        }
+      }
+    }
     if (json.contains("bones")) {
       const content::Json& bones = json["bones"];
       if (!bones.is_object()) {
@@ -85,7 +102,7 @@ std::shared_ptr<Avatar> ParseAvatar(const std::string& file, std::string name, s
         for (auto it = bones.begin(); it != bones.end(); ++it) {
           std::string path;
           if (content::Codec<std::string>::Read(it.value(), path, reader, root.Key("bones").Key(it.key()))) {
-            avatar->bones[it.key()] = path;
+            avatar->bones[it.key()] = path;  // over a model's path of the same name
           }
         }
       }
@@ -147,6 +164,16 @@ bool IsSafeName(std::string_view name) {
 }
 
 std::shared_ptr<AnimationClip> LoadClip(std::string_view name, std::string& error) {
+  if (const size_t at = name.rfind('@'); at != std::string_view::npos) {
+    if (auto it = Lib().clips.find(name); it != Lib().clips.end()) return it->second;
+    if (!Lib().models.clip) {
+      error.assign("clip \"").append(name).append("\": models cannot be read here");
+      return nullptr;
+    }
+    auto clip = Lib().models.clip(name.substr(0, at), name.substr(at + 1), error);
+    if (clip) Lib().clips.emplace(std::string(name), clip);
+    return clip;
+  }
   return LoadCached(Lib().clips, "clip", "clips", name, error,
                     [](const std::string& file, std::string n, std::string& e) {
                       return AnimationClip::LoadFile(file, std::move(n), e);
@@ -192,6 +219,8 @@ void AddClip(std::string name, std::shared_ptr<AnimationClip> clip) {
   if (clip && clip->name.empty()) clip->name = name;
   Lib().clips[std::move(name)] = std::move(clip);
 }
+
+void SetModelSource(ModelSource source) { Lib().models = std::move(source); }
 
 void ClearCache() {
   Lib().clips.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,19 @@ size_t ValidateAll(std::vector<std::string>& errors);
 
 // True when `name` is a safe relative asset name.
 bool IsSafeName(std::string_view name);
+
+// Models' clips and skeletons, from the module that reads models (the animation library does not read them
+// itself). A clip named "<model>@<animation>" ("Characters/Father@walk") is the model's animation; an avatar file
+// {"model": "Characters/Boy", "root": "Boy"} maps every node name of the model to its path below the root.
+struct ModelSource {
+  std::function<std::shared_ptr<AnimationClip>(std::string_view model, std::string_view animation, std::string& error)>
+      clip;
+  // Each node's name and its path from the model's root ("Hips", "Armature/Hips").
+  std::function<bool(std::string_view model, std::vector<std::pair<std::string, std::string>>& nodes,
+                     std::string& error)>
+      nodes;
+};
+void SetModelSource(ModelSource source);
 
 }  // namespace anim_assets
 }  // namespace engine

@@ -26,8 +26,10 @@ Vec4 ClipCurve::Evaluate(float time) const {
     } else if (interpolation == CurveInterpolation::Smooth) {
       t = t * t * (3 - 2 * t);
     }
+    if (quaternion) return QuatToVec4(math::Slerp(Vec4ToQuat(a.value), Vec4ToQuat(b.value), t));
     value = a.value + (b.value - a.value) * t;
   }
+  if (quaternion) return value;
   if (key.channel == PoseChannel::Rotation) return QuatToVec4(math::FromEuler(Vec3(value)));
   return value;
 }

@@ -16,13 +16,16 @@ enum class CurveInterpolation { Linear, Step, Smooth };
 
 struct Keyframe {
   float time = 0;
-  Vec4 value{0, 0, 0, 0};  // rotations are kept as Euler degrees here and turned into quaternions when sampled
+  Vec4 value{0, 0, 0, 0};  // rotations are Euler degrees (turned into quaternions when sampled) or quaternions
 };
 
 // The keyframes of one channel. Rotations interpolate their Euler angles, so a key of 360 spins a full turn.
 struct ClipCurve {
   ChannelKey key;
   CurveInterpolation interpolation = CurveInterpolation::Linear;
+  // Rotation keys are quaternions (x, y, z, w), turned the short way between keys (a model's clips);
+  // otherwise they are Euler degrees.
+  bool quaternion = false;
   std::vector<Keyframe> keys;  // by time
 
   // The channel's value at `time` (clamped to the first and last keys), in the channel's own form.

@@ -38,6 +38,7 @@ std::map<std::string, TimelineTrackTypes::Factory, std::less<>>& Factories() {
     std::map<std::string, TimelineTrackTypes::Factory, std::less<>> built;
     built["ActivationTrack"] = [] { return std::make_unique<ActivationTrack>(); };
     built["AnimationTrack"] = [] { return std::make_unique<AnimationTrack>(); };
+    built["SignalTrack"] = [] { return std::make_unique<SignalTrack>(); };
     return built;
   }();
   return factories;

@@ -1,5 +1,6 @@
 #include "engine/anim/TimelineTracks.h"
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/content/Reflect.h"
 
 namespace engine {
@@ -85,7 +86,31 @@ class AnimationMixer final : public TrackMixer {
   std::vector<Vec4> scratch_;
 };
 
+class SignalMixer final : public TrackMixer {
+ public:
+  explicit SignalMixer(int inputCount) : wasActive_(static_cast<size_t>(inputCount), false) {}
+
+  void ProcessFrame(const MixerFrame& frame, SceneObject* bound) override {
+    if (wasActive_.size() < frame.inputs.size()) wasActive_.resize(frame.inputs.size(), false);
+    for (size_t i = 0; i < frame.inputs.size(); ++i) {
+      const MixerInput& in = frame.inputs[i];
+      const bool starting = in.active && !wasActive_[i];
+      wasActive_[i] = in.active;
+      if (!starting || !bound || !in.clip) continue;
+      if (auto* signal = dynamic_cast<const SignalClip*>(in.clip->asset.get()))
+        SendAnimationEvent(*bound, signal->AsEvent());
+    }
+  }
+
+ private:
+  std::vector<bool> wasActive_;
+};
+
 }  // namespace
+
+std::unique_ptr<TrackMixer> SignalTrack::CreateTrackMixer(int inputCount) const {
+  return std::make_unique<SignalMixer>(inputCount);
+}
 
 std::unique_ptr<TrackMixer> ActivationTrack::CreateTrackMixer(int) const {
   return std::make_unique<ActivationMixer>(postPlaybackState);
@@ -98,6 +123,12 @@ SNEAK_REFLECT_ENUM(PostPlaybackState, {{"Active", PostPlaybackState::Active},
                                        {"Revert", PostPlaybackState::Revert},
                                        {"LeaveAsIs", PostPlaybackState::LeaveAsIs}});
 SNEAK_REFLECT(ActivationTrack, [](auto& r) { r.Field("postPlaybackState", &ActivationTrack::postPlaybackState); });
+SNEAK_REFLECT(SignalClip, [](auto& r) {
+  r.Field("function", &SignalClip::function);
+  r.Field("stringParameter", &SignalClip::stringParameter);
+  r.Field("floatParameter", &SignalClip::floatParameter);
+  r.Field("intParameter", &SignalClip::intParameter);
+});
 SNEAK_REFLECT(AnimationPlayableAsset, [](auto& r) { r.Field("clip", &AnimationPlayableAsset::clip); });
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Pose.h"
@@ -35,6 +37,28 @@ class AnimationTrack : public TrackAsset {
   std::unique_ptr<TimelineClipAsset> CreateClipAsset() const override {
     return std::make_unique<AnimationPlayableAsset>();
   }
+  std::unique_ptr<TrackMixer> CreateTrackMixer(int inputCount) const override;
+};
+
+// A signal track's clip: the operation it calls on the bound object when it starts, like an animation event
+// ({"fields": {"function": "ShowLevelComplete"}}, with an optional "stringParameter", "floatParameter" or
+// "intParameter" for an operation that takes one).
+class SignalClip : public TimelineClipAsset {
+ public:
+  std::string function;
+  std::string stringParameter;
+  float floatParameter = 0;
+  int intParameter = 0;
+
+  AnimationEvent AsEvent() const { return {0, function, stringParameter, floatParameter, intParameter}; }
+};
+
+// Calls its clips' operations on the bound object, each once as play reaches the clip (every component of the
+// object that has the operation gets the call). A clip must last at least a frame to be reached; one the
+// timeline is stopped or skipped before never calls.
+class SignalTrack : public TrackAsset {
+ public:
+  std::unique_ptr<TimelineClipAsset> CreateClipAsset() const override { return std::make_unique<SignalClip>(); }
   std::unique_ptr<TrackMixer> CreateTrackMixer(int inputCount) const override;
 };
 

@@ -1077,6 +1077,10 @@ std::shared_ptr<void> ReadRecordAsset(const fs::path& file, const TypeInfo& type
 
 }  // namespace
 
+std::shared_ptr<void> ReadRecordFile(const fs::path& file, const TypeInfo& type, std::vector<ContentIssue>& issues) {
+  return ReadRecordAsset(file, type, issues);
+}
+
 std::shared_ptr<void> LoadAssetOf(const AssetRequest& request, std::string_view name,
                                   std::vector<ContentIssue>& issues) {
   Caches& cache = Cache();
@@ -1145,6 +1149,12 @@ void ForgetCachedContent() {
   Caches& cache = Cache();
   cache.prefabs.clear();
   cache.assets.clear();
+}
+
+void ReleaseUnusedResources() {
+  std::erase_if(Cache().prefabs, [](const auto& entry) {
+    return entry.first.starts_with("resources/") && entry.second.use_count() == 1;
+  });
 }
 
 }  // namespace engine::content

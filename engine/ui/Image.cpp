@@ -4,7 +4,7 @@
 
 namespace engine::ui {
 
-struct UiReflection {
+struct ImageReflection {
   static auto FillAmount() { return &Image::fillAmount_; }
 };
 
@@ -15,7 +15,7 @@ SNEAK_REFLECT_ENUM(ImageFillMethod, {{"Horizontal", ImageFillMethod::Horizontal}
 SNEAK_REFLECT(Image, [](auto& r) {
   r.template Base<Graphic>();
   r.Field("sprite", &Image::sprite);
-  r.Field("fillAmount", UiReflection::FillAmount());
+  r.Field("fillAmount", ImageReflection::FillAmount());
   r.Field("fillMethod", &Image::fillMethod);
   r.Field("preserveAspect", &Image::preserveAspect);
   r.Method("SetFillAmount", &Image::SetFillAmount);

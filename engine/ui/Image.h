@@ -20,7 +20,7 @@ class Image final : public Graphic {
   bool preserveAspect = false;
 
  private:
-  friend struct UiReflection;
+  friend struct ImageReflection;
   float fillAmount_ = 1;
 };
 

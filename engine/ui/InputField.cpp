@@ -106,15 +106,15 @@ void InputField::UpdateVisuals() {
   if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty());
 }
 
-struct UiReflection {
+struct InputFieldReflection {
   static auto String() { return &InputField::text_; }
   static auto CharacterLimit() { return &InputField::characterLimit_; }
 };
 
 SNEAK_REFLECT(InputField, [](auto& r) {
   r.template Base<Selectable>();
-  r.Field("text", UiReflection::String());
-  r.Field("characterLimit", UiReflection::CharacterLimit());
+  r.Field("text", InputFieldReflection::String());
+  r.Field("characterLimit", InputFieldReflection::CharacterLimit());
   r.Field("textComponent", &InputField::textComponent);
   r.Field("placeholder", &InputField::placeholder);
   r.Field("password", &InputField::password);

@@ -56,7 +56,7 @@ class InputField final : public Selectable, public IPointerClickHandler {
   void OnDisable() override;
 
  private:
-  friend struct UiReflection;
+  friend struct InputFieldReflection;
   std::string Limited(std::string_view text) const;
   void UpdateVisuals();
 

@@ -24,7 +24,7 @@ SceneObject& CreateUiObject(SceneObject& parent, std::string name) {
   return child;
 }
 
-struct UiReflection {
+struct RectTransformReflection {
   static auto AnchoredPosition() { return &RectTransform::anchoredPosition_; }
 };
 
@@ -33,7 +33,7 @@ SNEAK_REFLECT(RectTransform, [](auto& r) {
   r.Field("anchorMax", &RectTransform::anchorMax);
   r.Field("pivot", &RectTransform::pivot);
   r.Field("sizeDelta", &RectTransform::sizeDelta);
-  r.Field("anchoredPosition", UiReflection::AnchoredPosition());
+  r.Field("anchoredPosition", RectTransformReflection::AnchoredPosition());
 });
 
 }  // namespace engine::ui

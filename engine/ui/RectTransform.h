@@ -58,7 +58,7 @@ class RectTransform final : public Component {
 
  private:
   friend class Canvas;
-  friend struct UiReflection;
+  friend struct RectTransformReflection;
   Vec2 anchoredPosition_{0, 0};
   bool anchoredDirty_ = true;
   Vec3 lastLocal_{0, 0, 0};

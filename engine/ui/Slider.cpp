@@ -77,7 +77,7 @@ SNEAK_REFLECT_ENUM(SliderDirection, {{"LeftToRight", SliderDirection::LeftToRigh
                                      {"BottomToTop", SliderDirection::BottomToTop},
                                      {"TopToBottom", SliderDirection::TopToBottom}});
 
-struct UiReflection {
+struct SliderReflection {
   static auto Min() { return &Slider::min_; }
   static auto Max() { return &Slider::max_; }
   static auto Value() { return &Slider::value_; }
@@ -86,10 +86,10 @@ struct UiReflection {
 
 SNEAK_REFLECT(Slider, [](auto& r) {
   r.template Base<Selectable>();
-  r.Field("minValue", UiReflection::Min());
-  r.Field("maxValue", UiReflection::Max());
-  r.Field("value", UiReflection::Value());
-  r.Field("wholeNumbers", UiReflection::Whole());
+  r.Field("minValue", SliderReflection::Min());
+  r.Field("maxValue", SliderReflection::Max());
+  r.Field("value", SliderReflection::Value());
+  r.Field("wholeNumbers", SliderReflection::Whole());
   r.Field("fillRect", &Slider::fillRect);
   r.Field("handleRect", &Slider::handleRect);
   r.Field("direction", &Slider::direction);

@@ -46,7 +46,7 @@ class Slider final : public Selectable, public IDragHandler {
   }
 
  private:
-  friend struct UiReflection;
+  friend struct SliderReflection;
   void Set(float v, bool notify);
   float Clamp(float v) const;
   void UpdateVisuals();

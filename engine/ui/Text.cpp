@@ -51,7 +51,7 @@ Vec2 Text::PreferredSize() const {
   return EstimateSize(plain, fontSize);
 }
 
-struct UiReflection {
+struct TextReflection {
   static auto String() { return &Text::text_; }
 };
 
@@ -67,7 +67,7 @@ SNEAK_REFLECT_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
 
 SNEAK_REFLECT(Text, [](auto& r) {
   r.template Base<Graphic>();
-  r.Field("text", UiReflection::String());
+  r.Field("text", TextReflection::String());
   r.Field("fontSize", &Text::fontSize);
   r.Field("font", &Text::font);
   r.Field("alignment", &Text::alignment);

@@ -50,7 +50,7 @@ class Text final : public Graphic {
   Vec2 PreferredSize() const;
 
  private:
-  friend struct UiReflection;
+  friend struct TextReflection;
   std::string text_;
   uint64_t revision_ = 1;  // never 0, so a renderer cache that starts at 0 rebuilds a freshly loaded label
 };

@@ -124,6 +124,17 @@ def face(s, body, layer="Parent"):
               comps=[mesh("Box", EYE)])
 
 
+def drop_faces(s):
+    """Once the figures are dressed in models (which have faces), the boxes of `face` go."""
+    stack = list(s.objects)
+    while stack:
+        o = stack.pop()
+        children = o.get("children", [])
+        if o["name"] == "Body" and any(c["name"] == "Model" for c in children):
+            o["children"] = [c for c in children if c["name"] not in ("Nose", "LeftEye", "RightEye")]
+        stack.extend(o.get("children", []))
+
+
 def figure(s, parent, name, pos, rot, color, height=0.9, active=True):
     """A person: the object stays where the agent puts it, the visible model is the child "Body" (the animators
     move that)."""

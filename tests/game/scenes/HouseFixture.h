@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiDriver.h"
 #include "game/interaction/RaycastHandler.h"
 #include "support/TestWorld.h"
 
@@ -33,6 +34,12 @@ class ContentFixture : public ::testing::Test {
   void Load(const std::string& name) {
     ASSERT_TRUE(w->scenes().LoadScene(name)) << name;
     w.StepFrames(2);
+  }
+
+  // The house opens with its cutscene: skip it as a player would, and let the first hint type itself out.
+  void SkipOpeningCutscene() {
+    EXPECT_TRUE(engine::ui::Click(w.world(), "SkipBtn"));
+    w.RunFor(2.5);
   }
 
   // The named object of the active scene, active or not.

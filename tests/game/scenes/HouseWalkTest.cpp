@@ -21,6 +21,7 @@ class HouseWalkTest : public ContentFixture {
   void SetUp() override {
     ContentFixture::SetUp();
     Load("House");
+    SkipOpeningCutscene();
     player = &Object("Player");
     controller = player->GetComponent<CharacterController>();
     engine::platform::PlayerControls::Install(w.world());  // the stick reaches the child as in the game
