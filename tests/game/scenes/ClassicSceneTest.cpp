@@ -98,6 +98,8 @@ TEST_F(ClassicSceneTest, APauseFromTheMenuPausesEverySoundAndTheResumeResumesThe
   w->GetSystem<AudioSystem>().UseSilentBackend();
   Load("Loading");
   w.RunFor(3);
+  ASSERT_TRUE(ui::Click(w.world(), "PlayBtn"));  // the modes, then the classic levels
+  w.Step();
   ASSERT_TRUE(ui::Click(w.world(), "ClassicModeBtn"));
   w.RunFor(4);
   ASSERT_EQ(w->scenes().activeScene().name(), "GamePlay 3-New");
