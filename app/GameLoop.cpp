@@ -203,6 +203,12 @@ int RunGame(const platform::LaunchOptions& options) {
       break;
     }
     if (pace) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    // A window runs as fast as the display lets it (vsync holds each frame to the screen's refresh) unless
+    // the game asks for a frame rate: then no frame starts sooner than its share of a second.
+    const int target = world.time().targetFrameRate();
+    if (!display->headless() && !options.fixedDt && target > 0) {
+      std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
+    }
   }
   int exitCode = 0;
   if (runner && runner->failed()) {

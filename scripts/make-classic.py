@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,  # noqa
                          label, rect, ref, stretch, text)
+import classic_story  # noqa: E402  (the cutscenes' part: the ending, the ladies, the shake, the fade)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 _args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -27,6 +28,7 @@ configure(ARGS.content, ARGS.engine_root)
 
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
+HAS_STORY = engine_registers("CutSceneManager") and engine_registers("ShakeCamera")
 
 COURSE_HALF_WIDTH = 7.0
 RED = [0.85, 0.12, 0.1, 1]
@@ -118,6 +120,8 @@ def make_rocket():
              bursts=[{"time": 0, "count": 40, "cycles": 1}], shape={"enabled": True, "angle": 70, "radius": 0.2},
              collision={"enabled": False}),
         comp("HitParticles_Enabler")])
+    if HAS_STORY:
+        classic_story.sparks(r, r.objects[0])
     r.write_resource("Assets/HitSparks")
 
 
@@ -212,6 +216,8 @@ def make_level(mode, number, spec):
 
     if spec.get("tutorials"):
         make_tutorials(r, level)
+    if HAS_STORY:
+        classic_story.level(r, level, mode, number, spec)
     r.write_resource(f"Mode{mode}/Level0{number}")
 
 
@@ -329,11 +335,12 @@ def make_hud(s, vehicle, launcher):
     button(s, touch, "TransformBtn", "TRANSFORM", (1, 0), (130, 130), TRANSFORM_BTN,
            [click, call(vehicle, "ClassicVehicle", "Transform")], color=[0.25, 0.45, 0.8, 0.9], sprite="Circle")
     button(s, touch, "KickBtn", "KICK", (1, 0), (120, 120), KICK_BTN,
-           [call(vehicle, "ClassicVehicle", "Kick")], color=[0.35, 0.6, 0.3, 0.9], sprite="Circle")
+           [call(vehicle, "ClassicVehicle", "Kick")], color=[0.85, 0.5, 0.15, 0.9], sprite="Circle")
     button(s, touch, "PunchBtn", "PUNCH", (1, 0), (120, 120), PUNCH_BTN,
-           [call(vehicle, "ClassicVehicle", "Punch")], color=[0.35, 0.6, 0.3, 0.9], sprite="Circle")
-    button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), [click, call(root, "GamePlayHud",
-                                                                                 "OnPausePressed")])
+           [call(vehicle, "ClassicVehicle", "Punch")], color=[0.85, 0.5, 0.15, 0.9], sprite="Circle")
+    # The pause button clicks after pausing, so its click plays through the pause like the panel's own.
+    button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), [call(root, "GamePlayHud", "OnPausePressed"),
+                                                                     click])
 
     # The panels, on top of the buttons.
     pause = s.obj("PausePanel", root, active=False, comps=[stretch(), image(PANEL), comp("PausePanelSoundHandler")])
@@ -379,6 +386,8 @@ def make_scene():
     vehicle, camera, launcher = make_vehicle(s)
     hud, error, error_text = make_hud(s, vehicle, launcher)
     s.obj("LevelMusic", comps=[comp("AudioSource", clip="Background", loop=True, playOnAwake=True, volume=0.4)])
+    if HAS_STORY:
+        classic_story.scene(s, camera)
     # Last, so that the HUD and the vehicle are there when the level's objects wake.
     s.obj("LevelLoader", comps=[comp("LevelLoader", errorPanel=ref(error), errorText=ref(error_text, "Text"),
                                      secondsBeforeMenu=3)])

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the house mode's content: the "Loading" and "MainMenu" scenes, the house scene "House", the item
+"""Writes the house mode's content: the "Loading" scene, the house scene "House", the item
 assets and the house sound table. The JSON it writes under content/ is what the game loads; edit this file (or
 its parts in scripts/house/: the scene writer, the building blocks, the puzzles and the parents) and run it again
 (python3 scripts/make-house.py) rather than editing the output by hand.
@@ -15,6 +15,7 @@ import sys
 from types import SimpleNamespace
 
 from house import cutscene, parents, puzzles, visuals
+from menu import figures
 from house.building import COLORS, FENCE_H, House, mesh
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,
                          label, rect, ref, stretch, text, write_asset)
@@ -85,30 +86,6 @@ def make_loading():
                            effectClips=[{"name": "buttonClick", "clips": ["buttonClick"], "maxVolum": 1}],
                            musicSource=ref(music, "AudioSource"), musicVolumeLowIntensity=0.3))
     s.write("Loading")
-
-
-# ---------------------------------------------------------------------------------------------------------------
-# "MainMenu": a placeholder with a button into the house mode.
-
-
-def make_main_menu():
-    s = SceneFile()
-    if HAS_CAMERA:
-        s.obj("Main Camera", tag="MainCamera", pos=(0, 1, -10), comps=[comp("Camera")])
-    canvas = s.obj("MenuCanvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)])
-    s.obj("Background", canvas, comps=[stretch(), image([0.1, 0.14, 0.22, 1])])
-    label(s, canvas, "Title", "Sneakout", 96, box=(900, 140), pos=(0, 150))
-    label(s, canvas, "Subtitle", "Sneak out of the house without being caught", 30, box=(900, 50), pos=(0, 70))
-    # The house mode is loaded through the persistent loader, which lives in another scene: the button asks it
-    # through a LoaderRequest for build index 5.
-    launcher = s.obj("HouseModeLauncher", comps=[comp("LoaderRequest")])
-    button(s, canvas, "HouseModeBtn", "Play: House", (0.5, 0.5), (360, 90), (0, -60),
-           [call(launcher, "LoaderRequest", "Load", 5)], color=[0.2, 0.6, 0.3, 1])
-    # Until the real main menu lands, the classic mode (build index 3) has its own button too.
-    button(s, canvas, "ClassicModeBtn", "Play: Classic", (0.5, 0.5), (360, 90), (0, -170),
-           [call(launcher, "LoaderRequest", "Load", 3)], color=[0.25, 0.45, 0.8, 1])
-    s.write("MainMenu")
-
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -239,6 +216,7 @@ def make_house():
           comps=[mesh("Capsule", [0.95, 0.95, 0.95, 1])])
     s.obj("Cap", player, pos=(0, 1.15, 0.12), scale=(0.35, 0.12, 0.3), layer="Player",
           comps=[mesh("Box", [0.9, 0.3, 0.2, 1])])
+    figures.dress_child(s, player)  # the boy or the girl chosen in the main menu
     camera = s.obj("Main Camera", tag="MainCamera", pos=(-9.0, 1.4, 4.6), rot=(10, 90, 0))
     camera_comps = []
     if HAS_CAMERA:
@@ -421,7 +399,6 @@ def make_hud(s):
 
 def main():
     make_loading()
-    make_main_menu()
     make_house()
     missing = [n for n, ok in [("Camera", HAS_CAMERA), ("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT),
                                ("TimeScaleSetter", HAS_TIME_SCALE)] if not ok]

@@ -1077,6 +1077,10 @@ std::shared_ptr<void> ReadRecordAsset(const fs::path& file, const TypeInfo& type
 
 }  // namespace
 
+std::shared_ptr<void> ReadRecordFile(const fs::path& file, const TypeInfo& type, std::vector<ContentIssue>& issues) {
+  return ReadRecordAsset(file, type, issues);
+}
+
 std::shared_ptr<void> LoadAssetOf(const AssetRequest& request, std::string_view name,
                                   std::vector<ContentIssue>& issues) {
   Caches& cache = Cache();

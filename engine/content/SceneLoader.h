@@ -96,6 +96,11 @@ std::shared_ptr<T> LoadAsset(std::string_view name, std::string* error = nullptr
   return std::static_pointer_cast<T>(asset);
 }
 
+// Reads a data-asset file ({"type": <the record's name>, "fields": {...}}) as `type`; for an asset type whose
+// registered loader also takes other kinds of name (a material named inside a model). Null with the issues.
+std::shared_ptr<void> ReadRecordFile(const std::filesystem::path& file, const TypeInfo& type,
+                                     std::vector<ContentIssue>& issues);
+
 // The name a cached asset was loaded under ("Items/Screwdriver"), or null for an asset made by code.
 const std::string* LoadedAssetName(const void* asset);
 

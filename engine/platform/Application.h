@@ -33,12 +33,17 @@ class Application final : public WorldSystem {
   bool isPaused() const { return paused_; }
   bool isFocused() const { return focused_; }
 
+  // Whether the developer overlay (F1) is open; developer shortcuts in the game work only then.
+  void SetDeveloperOverlayOpen(bool open) { developerOverlay_ = open; }
+  bool developerOverlayOpen() const { return developerOverlay_; }
+
  private:
   World& world_;
   LinkHandler linkHandler_;
   std::vector<std::string> opened_;
   bool paused_ = false;
   bool focused_ = true;
+  bool developerOverlay_ = false;
 };
 
 }  // namespace engine

@@ -95,8 +95,30 @@ void DevOverlay::Draw(World& world) {
   if (ImGui::Begin("Log")) DrawLog();
   ImGui::End();
 
+  ImGui::SetNextWindowPos({750, 10}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize({260, 160}, ImGuiCond_FirstUseEver);
+  if (ImGui::Begin("Tools")) DrawTools(world);
+  ImGui::End();
+
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// Scenes carry developer tools as hidden objects tagged "DeveloperTool" (a frame-rate readout, say); each one
+// gets a switch here, so a developer can show it in a running game.
+void DevOverlay::DrawTools(World& world) {
+  std::vector<SceneObject*> tools;
+  world.VisitObjects(true, [&](SceneObject& o) {
+    if (o.CompareTag(kDeveloperToolTag)) tools.push_back(&o);
+    return false;
+  });
+  if (tools.empty()) ImGui::TextDisabled("This scene has no developer tools.");
+  for (SceneObject* o : tools) {
+    bool shown = o->activeSelf();
+    ImGui::PushID(o);
+    if (ImGui::Checkbox(o->name().c_str(), &shown)) o->SetActive(shown);
+    ImGui::PopID();
+  }
 }
 
 void DevOverlay::DrawTree(SceneObject& object) {

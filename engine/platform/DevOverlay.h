@@ -22,9 +22,12 @@ namespace engine::platform {
 
 // The developer overlay (F1), drawn with Dear ImGui over the game: the scene tree with each component's
 // fields (and their current values) and operations, the log, frame timing, and the gizmos of GizmoSource components
-// (the parents' view cones) drawn in the world while it is open.
+// (the parents' view cones) drawn in the world while it is open, and switches for the scene's developer tools
+// (objects tagged "DeveloperTool").
 class DevOverlay {
  public:
+  static constexpr const char* kDeveloperToolTag = "DeveloperTool";
+
   DevOverlay(SDL_Window* window, void* glContext);
   ~DevOverlay();
   DevOverlay(const DevOverlay&) = delete;
@@ -42,6 +45,7 @@ class DevOverlay {
   void DrawInspector(World& world);
   void DrawFields(const content::TypeInfo& info, const void* component);
   void DrawLog();
+  void DrawTools(World& world);
   void TakeLogLines();
 
   bool visible_ = false;

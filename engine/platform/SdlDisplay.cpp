@@ -91,6 +91,7 @@ class SdlDisplay final : public Display {
     }
     overlay_ = std::make_unique<DevOverlay>(window_, context_);
     if (s.devOverlay) overlay_->Toggle();
+    Application::Of(world).SetDeveloperOverlayOpen(overlay_->visible());
     UpdateSize(world);
     Application::Of(world).SetLinkHandler([](const std::string& url) { return LaunchBrowser(url); });
     return true;
@@ -211,7 +212,10 @@ class SdlDisplay final : public Display {
     const bool down = k.type == SDL_KEYDOWN;
     const SDL_Scancode sc = k.keysym.scancode;
     if (down && !k.repeat) {
-      if (sc == SDL_SCANCODE_F1) overlay_->Toggle();
+      if (sc == SDL_SCANCODE_F1) {
+        overlay_->Toggle();
+        Application::Of(world).SetDeveloperOverlayOpen(overlay_->visible());
+      }
       if (sc == SDL_SCANCODE_F11 || (sc == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT))) {
         ToggleFullscreen();
         return;

@@ -26,6 +26,36 @@ const content::AutoRegister kModelAssets{[] {
   registry.RegisterAssetLoader<Model>("models", ".gltf", [](const std::string& file, std::string& error) {
     return Model::LoadFile(file, NameInFolder(file, "models"), content::ContentDir().string(), error);
   });
+  // Materials: a data asset file, or a model's own material by "<model>@<material>"
+  // ("Characters/Boy@RedCap_Outfit"), the very material the model's meshes use.
+  registry.RegisterAssetLoader<Material>(
+      "assets", ".json", [](const std::string& file, std::string& error) -> std::shared_ptr<Material> {
+        const std::string name = NameInFolder(file, "assets");
+        if (const size_t at = name.rfind('@'); at != std::string::npos) {
+          auto model = models::Load(name.substr(0, at), &error);
+          if (!model) return nullptr;
+          const std::string wanted = name.substr(at + 1);
+          for (const auto& m : model->materials) {
+            if (m->name == wanted) return m;
+          }
+          error = "model \"" + name.substr(0, at) + "\" has no material \"" + wanted + "\"";
+          return nullptr;
+        }
+        const content::TypeInfo* type = content::TypeRegistry::Global().Find(typeid(Material));
+        if (!type) {
+          error = "materials are not registered";
+          return nullptr;
+        }
+        std::vector<content::ContentIssue> issues;
+        auto material = std::static_pointer_cast<Material>(content::ReadRecordFile(file, *type, issues));
+        if (!material) {
+          error = issues.empty() ? "cannot be read" : issues.front().ToString();
+          for (size_t i = 1; i < issues.size(); ++i) error += "; " + issues[i].ToString();
+          return nullptr;
+        }
+        if (material->name.empty()) material->name = name;
+        return material;
+      });
   registry.RegisterAssetLoader<Texture>(
       "textures", ".png", [](const std::string& file, std::string& error) { return Texture::LoadFile(file, error); });
 

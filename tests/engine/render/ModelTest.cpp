@@ -262,6 +262,12 @@ TEST_F(ModelContent, MaterialAndTextureAssetsLoadByName) {
   Write("assets/Materials/Torn.json", R"({"type": "Material", "fields": {"baseColorTexture": "../secret"}})");
   EXPECT_FALSE(engine::models::LoadMaterial("Materials/Torn", &error));
   EXPECT_NE(error.find("refused"), std::string::npos) << error;
+  // A model's own material, by the model's name and the material's: the very one its meshes use.
+  auto red = engine::models::LoadMaterial("Figure@ShirtRed", &error);
+  ASSERT_TRUE(red) << error;
+  EXPECT_EQ(red, model->materials[2]);
+  EXPECT_FALSE(engine::models::LoadMaterial("Figure@Velvet", &error));
+  EXPECT_NE(error.find("no material \"Velvet\""), std::string::npos) << error;
   Write("textures/NotAnImage.png", "hello");
   EXPECT_FALSE(engine::models::LoadTexture("NotAnImage", &error));
   EXPECT_NE(error.find("textures/NotAnImage.png"), std::string::npos) << error;
@@ -324,7 +330,7 @@ TEST_F(ModelContent, ScenesNameModelsMeshesAndMaterialsAsAssets) {
   const auto good = nlohmann::json::parse(R"({"objects": [
       {"name": "Figure", "components": [{"type": "ModelInstance", "fields": {"model": "Figure"}}]},
       {"name": "Board", "components": [{"type": "MeshRenderer",
-          "fields": {"model": "Prop", "mesh": "Board", "materials": ["Materials/Red"]}}]}]})");
+          "fields": {"model": "Prop", "mesh": "Board", "materials": ["Materials/Red", "Figure@Skin"]}}]}]})");
   EXPECT_TRUE(engine::content::CheckSceneJson(good, "scenes/Test.json").empty());
   const auto bad = nlohmann::json::parse(R"({"objects": [
       {"name": "Figure", "components": [{"type": "ModelInstance", "fields": {"model": "Nobody"}}]}]})");

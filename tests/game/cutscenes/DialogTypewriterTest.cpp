@@ -110,6 +110,7 @@ TEST_F(DialogFixture, SlidesInFromAFreshlyDrawnEdgeEachTimeAndEndsWhereItWasPlac
     }
     w.RunFor(2.1, kDt);
     EXPECT_NEAR(glm::length(Local()), 0.0f, 1e-3f) << "shown " << shown;
+    EXPECT_NEAR(glm::distance(dialog->transform().position(), Vec3(640, 360, 0)), 0.0f, 1e-2f);  // centred
     dialog->SetActive(false);
     w.Step(kDt);
   }

@@ -1,14 +1,20 @@
+#include <algorithm>
+
 #include "HouseFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "game/cutscenes/Fight_Tutorial.h"
+#include "game/cutscenes/Tutorial_Show_Enabler.h"
 #include "game/levelmode/ClassicVehicle.h"
 #include "game/levelmode/GamePlayHud.h"
-#include "game/levelmode/LauncherMechanics_Handler.h"
+#include "game/levelmode/LEvelFail.h"
 #include "game/levelmode/LevelHandler.h"
+#include "game/scripting/CustomEvents.h"
 
 namespace {
 using namespace engine;
@@ -25,7 +31,7 @@ class ClassicSceneTest : public ContentFixture {
     SceneObject* o = w->Find(name);
     return o && o->activeInHierarchy();
   }
-  // Drives the car straight up the road to `z` by setting its body going (the stick is the playthroughs').
+  // Puts the car at `z` on the centre line, rolling on with nobody at the wheel.
   void PlaceCar(float z) {
     SceneObject& car = Object("Vehicle");
     car.GetComponent<ClassicVehicle>()->SetEnabled(false);
@@ -34,38 +40,102 @@ class ClassicSceneTest : public ContentFixture {
   }
 };
 
-TEST_F(ClassicSceneTest, RocketsClearTheCrates) {
-  LoadLevel(1, 3);
-  auto* launcher = Object("Launcher").GetComponent<LauncherMechanics_Handler>();
-  ASSERT_NE(launcher, nullptr);
-  std::printf("spawn %d rocket %s\n", static_cast<bool>(launcher->rocketSpawn_Point), launcher->rocket.c_str());
-  launcher->rocketLauncher_Clicked();
-  w.RunFor(0.55);
-  std::printf("before: %d\n", w->Find("Rocket") != nullptr);
-  w.Step();
-  std::printf("after: %d %d %d\n", w->Find("Rocket") != nullptr, w->Find("HitSparks") != nullptr, w->Find("Shell") != nullptr);
-  for (const auto& l : w.log().lines()) std::printf("LOG %s\n", l.c_str());
-  w.RunFor(0.1);
-  SceneObject* rocket = w->Find("Rocket");
-  ASSERT_NE(rocket, nullptr);
-  std::printf("rocket at %f %f\n", rocket->transform().position().y, rocket->transform().position().z);
-  w.RunFor(1.2);
-  EXPECT_FALSE(Shown("Crate1"));
-  EXPECT_NE(w->Find("HitSparks"), nullptr);
+TEST_F(ClassicSceneTest, EveryShippedLevelBuildsWithItsFinishHazardsAndHud) {
+  for (int mode : {1, 2}) {
+    for (int level = 0; level < 5; ++level) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+      LoadLevel(mode, level);
+      ASSERT_NE(w->Find("Environment"), nullptr);
+      auto* handler = Object("Level").GetComponent<LevelHandler>();
+      ASSERT_NE(handler, nullptr);
+      EXPECT_EQ(handler->gamePlayHUD.Get(), &Object("GamePlayHUD"));
+      auto* finish = Object("FinishVolume").GetComponent<CustomEvents>();
+      ASSERT_NE(finish, nullptr);
+      EXPECT_EQ(finish->TriggerTagToDetect, "PlayerC");
+      EXPECT_EQ(finish->OnTriggerEnterEvent.ListenerCount(), 1u);
+      int hazards = 0;
+      for (LEvelFail* hazard : w->FindObjectsOfType<LEvelFail>()) {
+        EXPECT_EQ(hazard->GP.Get(), Object("GamePlayHUD").GetComponent<GamePlayHud>());
+        ++hazards;
+      }
+      EXPECT_GE(hazards, 2);
+      EXPECT_GE(w->FindGameObjectsWithTag("Target").size(), 1u);
+      const bool tutorials = mode == 1 && level == 0;
+      EXPECT_EQ(w->FindObjectOfType<Fight_Tutorial>() != nullptr, tutorials);
+      EXPECT_EQ(w->FindObjectOfType<Tutorial_Show_Enabler>() != nullptr, tutorials);
+      EXPECT_EQ(ui::ReadText(w.world(), "LevelText"),
+                "Mode " + std::to_string(mode) + " - Level " + std::to_string(level + 1));
+    }
+  }
 }
 
 TEST_F(ClassicSceneTest, TheFinishCompletesTheLevel) {
   LoadLevel(1, 0);
-  ASSERT_NE(w->Find("Level"), nullptr);
-  auto* handler = Object("Level").GetComponent<LevelHandler>();
-  ASSERT_NE(handler, nullptr);
-  EXPECT_TRUE(handler->gamePlayHUD);
-  std::printf("finish at %f\n", Object("FinishVolume").transform().position().z);
   PlaceCar(57);
-  Object("Vehicle").GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
   w.RunFor(1.5);
-  std::printf("car at %f\n", Object("Vehicle").transform().position().z);
   EXPECT_TRUE(Shown("LevelCompletePanel"));
+  EXPECT_EQ(Prefs::GetInt("Coins"), 200);
+  EXPECT_EQ(Prefs::GetInt("clearLevelsMode01"), 1);
+  EXPECT_EQ(ui::ReadText(w.world(), "CoinsText"), "Coins: 200");
+  EXPECT_EQ(ui::ReadText(w.world(), "ClearedText"), "Levels cleared: 1");
+}
+
+TEST_F(ClassicSceneTest, RocketsClearTheCrates) {
+  LoadLevel(1, 3);
+  ASSERT_TRUE(ui::Click(w.world(), "RocketBtn"));
+  w.RunFor(0.6);
+  EXPECT_NE(w->Find("Rocket"), nullptr);
+  EXPECT_NE(w->Find("Shell"), nullptr);
+  w.RunFor(1.2);
+  EXPECT_FALSE(Shown("Crate1"));
+  EXPECT_NE(w->Find("HitSparks"), nullptr);
+  w.RunFor(2.5);
+  EXPECT_EQ(w->Find("HitSparks"), nullptr);
+  EXPECT_EQ(w->Find("Rocket"), nullptr);
+}
+
+TEST_F(ClassicSceneTest, APauseFromTheMenuPausesEverySoundAndTheResumeResumesThem) {
+  w->GetSystem<AudioSystem>().UseSilentBackend();
+  Load("Loading");
+  w.RunFor(3);
+  ASSERT_TRUE(ui::Click(w.world(), "ClassicModeBtn"));
+  w.RunFor(4);
+  ASSERT_EQ(w->scenes().activeScene().name(), "GamePlay 3-New");
+  ASSERT_TRUE(Shown("Level"));
+  std::vector<AudioSource*> playing;
+  for (AudioSource* s : w->FindObjectsOfType<AudioSource>()) {
+    if (s->isPlaying()) playing.push_back(s);
+  }
+  ASSERT_FALSE(playing.empty());
+  AudioSource* music = Object("LevelMusic").GetComponent<AudioSource>();
+  EXPECT_NE(std::find(playing.begin(), playing.end(), music), playing.end());
+
+  ASSERT_TRUE(ui::Click(w.world(), "PauseBtn"));
+  EXPECT_TRUE(Shown("PausePanel"));
+  EXPECT_FLOAT_EQ(w->time().timeScale(), 0.0001f);
+  for (AudioSource* s : playing) EXPECT_TRUE(s->isPaused()) << s->gameObject().name();
+  // The pause button's own click plays through the pause.
+  int clicking = 0;
+  for (AudioSource* s : w->FindObjectsOfType<AudioSource>()) {
+    clicking += s->isPlaying() && std::find(playing.begin(), playing.end(), s) == playing.end();
+  }
+  EXPECT_EQ(clicking, 1);
+
+  ASSERT_TRUE(ui::Click(w.world(), "ResumeBtn"));
+  EXPECT_FALSE(Shown("PausePanel"));
+  EXPECT_FLOAT_EQ(w->time().timeScale(), 1.0f);
+  for (AudioSource* s : playing) EXPECT_TRUE(s->isPlaying()) << s->gameObject().name();
+}
+
+TEST_F(ClassicSceneTest, AModeBeyondTheShippedOnesSaysSoAndGoesBackToTheMenu) {
+  LoadLevel(3, 0);
+  EXPECT_EQ(w->Find("Level"), nullptr);
+  EXPECT_EQ(w->Find("Environment"), nullptr);
+  EXPECT_TRUE(Shown("LevelErrorPanel"));
+  EXPECT_NE(ui::ReadText(w.world(), "LevelErrorText").find("Mode3/Level01"), std::string::npos);
+  EXPECT_TRUE(w.log().Contains("Mode3/Level01"));
+  w.RunFor(6);
+  EXPECT_EQ(w->scenes().activeScene().name(), "MainMenu");
 }
 
 }  // namespace

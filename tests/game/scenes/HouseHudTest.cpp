@@ -147,7 +147,8 @@ TEST_F(HouseHudTest, PauseResumeAndRestartThroughTheLoader) {
   ASSERT_EQ(w->scenes().activeScene().name(), "MainMenu");
   auto* panel = LoadingScript::Instance().GetComponent<ui::CanvasGroup>();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->alpha, 0.0f);  // uncovered once the menu is up
+  EXPECT_EQ(panel->alpha, 0.0f);               // uncovered once the menu is up
+  EXPECT_TRUE(ui::Click(world(), "PlayBtn"));  // the modes, then the house
   EXPECT_TRUE(ui::Click(world(), "HouseModeBtn"));
   w.RunFor(0.1);
   EXPECT_EQ(panel->alpha, 1.0f);
