@@ -52,7 +52,7 @@ TEST_F(ClassicSceneTest, EveryShippedLevelBuildsWithItsFinishHazardsAndHud) {
       auto* finish = Object("FinishVolume").GetComponent<CustomEvents>();
       ASSERT_NE(finish, nullptr);
       EXPECT_EQ(finish->TriggerTagToDetect, "PlayerC");
-      EXPECT_EQ(finish->OnTriggerEnterEvent.ListenerCount(), 1u);
+      EXPECT_GE(finish->OnTriggerEnterEvent.ListenerCount(), 1u);  // the last level also starts its ending
       int hazards = 0;
       for (LEvelFail* hazard : w->FindObjectsOfType<LEvelFail>()) {
         EXPECT_EQ(hazard->GP.Get(), Object("GamePlayHUD").GetComponent<GamePlayHud>());
@@ -98,7 +98,8 @@ TEST_F(ClassicSceneTest, APauseFromTheMenuPausesEverySoundAndTheResumeResumesThe
   w->GetSystem<AudioSystem>().UseSilentBackend();
   Load("Loading");
   w.RunFor(3);
-  ASSERT_TRUE(ui::Click(w.world(), "ClassicModeBtn"));
+  ASSERT_TRUE(ui::Click(w.world(), "PlayBtn"));
+  ASSERT_TRUE(ui::Click(w.world(), "Mode1Btn"));
   w.RunFor(4);
   ASSERT_EQ(w->scenes().activeScene().name(), "GamePlay 3-New");
   ASSERT_TRUE(Shown("Level"));
