@@ -15,6 +15,7 @@ import os
 from house.scene import (WHITE, SceneFile, call, comp, configure, engine_registers, image, rect, ref, stretch,
                          text)
 from menu import figures
+import menu_dialogs  # the cutscenes' part: the sliding dialogs, the blend-shape lister
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 _args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -417,6 +418,8 @@ def make_main_menu():
     s.add(handler, comp("MainMenuUIHandler", SettingsPanel=ref(settings), ModesSelectionPanel=ref(modes),
                         CharacterSelectionPanel=ref(characters), LevelsSelectionPanel=ref(levels)))
     s.add(canvas, comp("updatecoinsui", Showtext=m.coin_texts))
+    if engine_registers("DialogAnimation") and engine_registers("Test"):
+        menu_dialogs.place(s, handler, home)
     s.write("MainMenu")
 
 
