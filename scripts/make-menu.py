@@ -243,7 +243,7 @@ def make_modes(m, canvas, home):
     m.label(modes, "ModesTitle", "CHOOSE A MODE", 56, anchor=(0.5, 1), box=(900, 80), pos=(0, -70), color=GOLD)
     m.coins(modes)
     cards = [
-        ("ClassicModeBtn", "Classic", "Run the classic levels and collect coins.", "Selectmode1", ORANGE),
+        ("Mode1Btn", "Classic", "Run the classic levels and collect coins.", "Selectmode1", ORANGE),
         ("HouseModeBtn", "House Escape", "Sneak out of the house past Mum and Dad.", "Selectmode2", BLUE),
         ("Mode3Btn", "Levels", "Pick your character, then play ten rooms in a row.", "Selectmode3", PURPLE),
     ]
