@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <list>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
@@ -268,9 +271,14 @@ const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform int uRgba;
 out vec4 frag;
 void main() {
-  float d = texture(uTex, vUv).r;
+  if (uRgba == 1) {  // a picture: its colour times the tint
+    frag = vColor * texture(uTex, vUv);
+    return;
+  }
+  float d = texture(uTex, vUv).r;  // the font atlas: a distance field in its red channel
   float w = max(fwidth(d) * 0.7, 1e-4);
   frag = vec4(vColor.rgb, vColor.a * clamp((d - 0.5) / w + 0.5, 0.0, 1.0));
 })";
@@ -411,6 +419,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   size_t vertexCount = 0;
   uint64_t colorHash = 0;
+  uint64_t revision = 0;  // the mesh's revision when it was uploaded: a mesh rebuilt in place is uploaded again
   Vec3 boundsMin{0}, boundsMax{0};
 };
 
@@ -623,6 +632,8 @@ class GlRenderer final : public Renderer {
       if (options.gizmos) DrawGizmos(world, *camera);
     }
     ui_.clear();
+    uiRuns_.clear();
+    UseTexture(atlas_, false);
     if (camera) AddLabels(*camera);
     AddCanvases(world);
     FlushUi();
@@ -784,6 +795,7 @@ class GlRenderer final : public Renderer {
     g.indexCount = static_cast<GLsizei>(m.indices.size());
     g.vertexCount = m.vertices.size();
     g.colorHash = colored ? HashColors(m) : 0;
+    g.revision = m.revision;
     g.boundsMin = lo;
     g.boundsMax = hi;
   }
@@ -811,7 +823,7 @@ class GlRenderer final : public Renderer {
     const bool changedShape =
         g.vertexCount != mesh->vertices.size() || g.indexCount != static_cast<GLsizei>(mesh->indices.size());
     const bool changedColors = !isStatic && !mesh->colors.empty() && HashColors(*mesh) != g.colorHash;
-    if (changedShape || changedColors) Upload(g, *mesh);
+    if (changedShape || changedColors || mesh->revision != g.revision) Upload(g, *mesh);
     return &g;
   }
 
@@ -1441,7 +1453,43 @@ class GlRenderer final : public Renderer {
     if (image.fillMethod == ui::ImageFillMethod::Horizontal) max.x = min.x + (max.x - min.x) * fill;
     if (image.fillMethod == ui::ImageFillMethod::Vertical) max.y = min.y + (max.y - min.y) * fill;
     if (max.x <= min.x || max.y <= min.y) return;
+    if (const GLuint picture = SpriteTexture(image.sprite)) {
+      UseTexture(picture, true);
+      Quad(min, {max.x, min.y}, max, {min.x, max.y}, {0, 1}, {1, 0}, color);
+      UseTexture(atlas_, false);
+      return;
+    }
     SolidRect(min, max, color, e.rotationDegrees);
+  }
+
+  // ---- pictures: a sprite that names a PNG in the content folder ("Icons/Pliers") is drawn as that picture.
+
+  GLuint SpriteTexture(const std::string& sprite) {
+    if (sprite.empty()) return 0;
+    auto it = sprites_.find(sprite);
+    if (it != sprites_.end()) return it->second ? PrepareTexture(it->second) : 0;
+    std::shared_ptr<Texture> texture;
+    std::string error;
+    if (auto file = content::ResolveContentName(sprite, "", ".png", error); file && std::filesystem::exists(*file)) {
+      texture = Texture::LoadFile(file->string(), error);
+      if (texture) {
+        texture->clamp = true;
+      } else {
+        Log::Warn("Renderer: the picture {} does not load: {}", content::DisplayName(*file), error);
+      }
+    }
+    sprites_.emplace(sprite, texture);  // a sprite that names no picture is a shape, and is not looked up again
+    return texture ? PrepareTexture(texture) : 0;
+  }
+
+  // The UI is one stream of triangles in draw order; it switches texture where a picture comes.
+  void UseTexture(GLuint texture, bool rgba) {
+    if (!uiRuns_.empty() && uiRuns_.back().texture == texture) return;
+    if (!uiRuns_.empty() && uiRuns_.back().first == ui_.size()) {
+      uiRuns_.back() = {ui_.size(), texture, rgba};
+      return;
+    }
+    uiRuns_.push_back({ui_.size(), texture, rgba});
   }
 
   // The layout of a text in a box of this size, made when the text, the size or the box changed.
@@ -1555,12 +1603,18 @@ class GlRenderer final : public Renderer {
     const Mat4 proj = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_));
     glUniformMatrix4fv(glGetUniformLocation(uiProgram_, "uProj"), 1, GL_FALSE, &proj[0][0]);
     glUniform1i(glGetUniformLocation(uiProgram_, "uTex"), 0);
+    const GLint rgba = glGetUniformLocation(uiProgram_, "uRgba");
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_.size()));
+    for (size_t i = 0; i < uiRuns_.size(); ++i) {
+      const size_t end = i + 1 < uiRuns_.size() ? uiRuns_[i + 1].first : ui_.size();
+      if (end <= uiRuns_[i].first) continue;
+      glBindTexture(GL_TEXTURE_2D, uiRuns_[i].texture);
+      glUniform1i(rgba, uiRuns_[i].rgba ? 1 : 0);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(uiRuns_[i].first), static_cast<GLsizei>(end - uiRuns_[i].first));
+    }
     glBindVertexArray(0);
   }
 
@@ -1593,6 +1647,13 @@ class GlRenderer final : public Renderer {
   std::vector<DrawItem> items_;
   std::vector<Mat4> jointPool_, jointScratch_;
   std::vector<UiVertex> ui_;
+  struct UiRun {
+    size_t first;  // the run's first vertex in ui_
+    GLuint texture;
+    bool rgba;  // a picture (colour times texel), or the font atlas (its red channel is the distance field)
+  };
+  std::vector<UiRun> uiRuns_;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> sprites_;
   std::vector<MeshVertex> particleVertices_;
   // MeshFilters without a renderer keep their old look: their colour, diffuse light, no highlight.
   Material legacyMaterial_ = [] {
