@@ -212,10 +212,11 @@ def make_house():
 
     # ---- the child and the camera ----
     player = s.obj("Player", tag="Player", layer="Player", pos=(-7.0, 0.0, 4.6), rot=(0, 90, 0))
-    s.obj("Body", player, pos=(0, 0.6, 0), scale=(0.6, 0.6, 0.6), layer="Player",
+    body = s.obj("Body", player, pos=(0, 0.6, 0), scale=(0.6, 0.6, 0.6), layer="Player",
           comps=[mesh("Capsule", [0.95, 0.95, 0.95, 1])])
     s.obj("Cap", player, pos=(0, 1.15, 0.12), scale=(0.35, 0.12, 0.3), layer="Player",
           comps=[mesh("Box", [0.9, 0.3, 0.2, 1])])
+    parents.face(s, body, layer="Player")
     figures.dress_child(s, player)  # the boy or the girl chosen in the main menu
     camera = s.obj("Main Camera", tag="MainCamera", pos=(-9.0, 1.4, 4.6), rot=(10, 90, 0))
     camera_comps = []
@@ -225,7 +226,8 @@ def make_house():
     camera_comps += [
         comp("AudioListener"),
         comp("ThirdPersonCamera", target=ref(player), lookSensitivity=1, clipRadius=0.15, cameraStates=[
-            # Over the right shoulder, so the child never hides what the centre dot is on.
+            # Over the right shoulder, so the child stands left of the centre dot (about 190 px at 1280 x 720)
+            # and never hides what the dot is on, nor a parent coming down the middle of a room.
             {"name": "Default", "height": 1.0, "distance": 1.8, "right": 0.55, "minPitch": -35, "maxPitch": 60,
              "smooth": 12},
             # Closer in, for tight corners and cutscenes that frame the child.
@@ -243,14 +245,20 @@ def make_house():
           comp("PlayerController", thirdPersonCamera=ref(camera, "ThirdPersonCamera"),
                controller=ref(player, "CharacterController"), footsteps=ref(player, "Footsteps")))
 
+    # The child fades as the camera comes close, so it never hides what is in front.
+    s.add(player, comp("PlayerFade", viewCamera=ref(camera)))
+    s.add(hud["root"], comp("HowToPlayOverlay", panel=ref(hud["howTo"]), player=ref(player)))
+
     # ---- the puzzles, then the people ----
     ctx = SimpleNamespace(s=s, h=h, hud=hud, doors=doors, player=player, camera=camera,
                           placeholders=s.obj("Placeholders"))
     puzzles.place(ctx)
     parents.place(ctx)
+    puzzles.hide_markers_on_pickup(s)
     if HAS_CUTSCENE:
         cutscene.place(ctx)  # the opening cutscene, the typed first hint and the small effects
-    visuals.dress(s, ARGS.content)  # the models, the rooms' shell and lights: only what is drawn changes
+    if visuals.dress(s, ARGS.content):  # the models, the rooms' shell and lights: only what is drawn changes
+        parents.drop_faces(s)  # the models have faces of their own
     s.write("House")
 
 
@@ -281,9 +289,14 @@ def make_hud(s):
                                                                                raycast=False)])
     cash = label(s, cash_box, "CashText", "0", 30, anchor=(0.5, 0.5), box=(140, 50), pos=(20, 0))
 
-    pizza = s.obj("PizzaTimer", root, active=False, comps=[rect((0.5, 1), (460, 56), (0, -110)),
+    pizza = s.obj("PizzaTimer", root, active=False, comps=[rect((0.5, 1), (460, 56), (0, -240)),
                                                            image([0.6, 0.2, 0.1, 0.8])])
     pizza_text = label(s, pizza, "PizzaTimerText", "Pizza arriving in 20", 28, box=(440, 50))
+
+    # The Father's cue when he gets up for an errand: a line of its own under the message line, in his colour.
+    out["errandCue"] = cue = s.obj("ErrandCue", root, active=False, comps=[
+        rect((0.5, 1), (720, 50), (0, -178)), image([0.15, 0.25, 0.55, 0.85], raycast=False)])
+    out["errandCueText"] = label(s, cue, "ErrandCueText", "", 24, box=(700, 46))
 
     # The hint panel and the message line.
     out["hintPanel"] = hint_panel = s.obj("HintPanel", root, active=False,
@@ -305,6 +318,11 @@ def make_hud(s):
                          itemName=ref(name, "Text")))
         slots.append(slot)
 
+    # "Picked up ..." just above the slots, for a moment after every pick-up.
+    toast = s.obj("PickupToast", root, active=False, comps=[rect((0.5, 0), (420, 44), (0, 132)),
+                                                            image([0.1, 0.35, 0.15, 0.85], raycast=False)])
+    toast_text = label(s, toast, "PickupToastText", "", 24, box=(400, 40))
+
     out["notepad"] = notepad = s.obj("NotepadPanel", root, active=False, comps=[rect((0.5, 0.5), (520, 360)),
                                                                                 image([1, 0.97, 0.8, 1])])
     label(s, notepad, "NoteTitle", "Notepad", 34, box=(480, 50), pos=(0, 130), color=[0.2, 0.15, 0.1, 1])
@@ -312,7 +330,8 @@ def make_hud(s):
                             color=[0.2, 0.15, 0.1, 1])
     button(s, notepad, "NoteCloseBtn", "Close", (0.5, 0), (200, 60), (0, 50),
            [call(notepad, "SceneObject", "SetActive", False)])
-    s.add(bar, comp("InventoryUI", inventory=ref(inventory, "Inventory"),
+    s.add(bar, comp("InventoryUI", inventory=ref(inventory, "Inventory"), pickupToast=ref(toast),
+                    pickupToastText=ref(toast_text, "Text"),
                     slots=[ref(slot, "InventorySlot") for slot in slots],
                     inventoryItemEvents=[{"inventoryItemName": "NotepadKidsRoom",
                                           "inventoryItemClickEvent": [call(notepad, "NotepadHandler",
@@ -346,6 +365,35 @@ def make_hud(s):
         pause_calls.append(call(root, "TimeScaleSetter", "SetTimeScale", 0.0))
     button(s, root, "PauseBtn", "II", (1, 1), (80, 80), (-60, -50), pause_calls)
 
+    # The chore's progress, under the message line while a punishment chore is out.
+    out["chorePanel"] = chore = s.obj("ChorePanel", root, active=False, comps=[
+        rect((0.5, 1), (760, 76), (0, -190)), image([0, 0, 0, 0.55], raycast=False)])
+    out["choreText"] = label(s, chore, "ChoreText", "", 22, box=(740, 36), pos=(0, 14))
+    bar_back = s.obj("ChoreBar", chore, comps=[rect((0.5, 0.5), (700, 16), (0, -20)),
+                                               image([0.25, 0.25, 0.3, 1], raycast=False)])
+    out["choreFill"] = s.obj("ChoreFill", bar_back, comps=[
+        stretch(), image([0.35, 0.85, 0.4, 1], raycast=False, fillMethod="Horizontal", fillAmount=0)])
+
+    # The first-time card: the keys and their touch equivalents. It takes no input but its close button, so the
+    # player can walk off at once (it goes after a few steps).
+    # On the left, clear of the centre dot and what it rests on.
+    out["howTo"] = how = s.obj("HowToPlayPanel", root, active=False, comps=[
+        rect((0, 0.5), (600, 300), (320, 50)), image([0.05, 0.07, 0.12, 0.82], raycast=False)])
+    label(s, how, "HowToPlayTitle", "How to play", 34, box=(600, 46), pos=(0, 118))
+    for i, (keys, on_touch) in enumerate([
+            ("W A S D / arrows: walk", "the stick, bottom left"),
+            ("drag the mouse: look around", "drag on the right half"),
+            ("E: use what the dot is on", "the orange hand button"),
+            ("Esc: pause and resume", "the II button, top right"),
+            ("F1: developer overlay", "")]):
+        label(s, how, f"HowToKeys{i}", keys, 21, box=(300, 34), pos=(-135, 70 - 38 * i), align="MiddleLeft")
+        label(s, how, f"HowToTouch{i}", on_touch, 21, box=(260, 34), pos=(160, 70 - 38 * i), align="MiddleLeft",
+              color=[0.75, 0.85, 1, 1])
+    label(s, how, "HowToGoal", "Stay out of the yellow cones on the floor: a parent who sees you chases you.", 20,
+          box=(570, 50), pos=(0, -122), color=[1, 0.9, 0.4, 1])
+    button(s, how, "HowToPlayCloseBtn", "Got it", (1, 1), (120, 44), (-70, -30),
+           [call(root, "HowToPlayOverlay", "Dismiss")])
+
     # The panels come last so that they cover the HUD's buttons while they show; the message line tops them
     # all (it takes no input).
     out["pausePanel"] = pause = s.obj("PausePanel", root, active=False, comps=[stretch(), image(PANEL)])
@@ -358,6 +406,16 @@ def make_hud(s):
                                                                                     "ClosePause")])
     button(s, pause, "RestartBtn", "Restart", (0.5, 0.5), (300, 70), (0, 25), [call(root, "UIHandler", "Restart")])
     button(s, pause, "HomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -60), [call(root, "UIHandler", "GoToHome")])
+    # Tips while paused: a new one every 2 s of game time (the pause stops the world, so the first one stays until
+    # the game runs again; the last line is never picked, so it repeats the first).
+    tips = ["Stay out of the yellow cones on the floor: they show what the parents see.",
+            "A red cone and a \"!\" mean a parent has seen you: get out of the cone, and far away.",
+            "The Father gets up every minute: keep out of the hall while he walks it.",
+            "Run makes you fast but loud; most of the house is best crossed crouched.",
+            "Tap an item in your inventory to use it or read it."]
+    s.obj("TipsText", pause, comps=[rect((0.5, 0.5), (760, 40), (0, -290)),
+                                    text(tips[0], 22, [0.8, 0.9, 1, 1]),
+                                    comp("Hint_Populate_Data", hint_data=tips + tips[:1], enableOnStart=True)])
     for i, (name, method, caption) in enumerate([("MusicSlider", "SetMusic", "Music"),
                                                  ("SoundSlider", "SetSound", "Sound")]):
         y = -150 - 70 * i
@@ -378,12 +436,14 @@ def make_hud(s):
     button(s, complete, "CompleteHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -110),
            [call(root, "UIHandler", "GoToHome")])
     label(s, fail, "FailTitle", "Level Failed", 64, box=(800, 100), pos=(0, 160))
+    fail_reason = label(s, fail, "FailReason", "", 34, box=(800, 50), pos=(0, 90), color=[1, 0.8, 0.75, 1])
     button(s, fail, "FailRestartBtn", "Try again", (0.5, 0.5), (300, 70), (0, -20),
            [call(root, "UIHandler", "Restart")])
     button(s, fail, "FailHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -110), [call(root, "UIHandler", "GoToHome")])
 
-    # Just above the inventory, clear of the panels' titles and buttons.
-    info = s.obj("InfoPanel", root, comps=[rect((0.5, 0), (760, 60), (0, 170)), image([0, 0, 0, 0.5],
+    # Under the hint panel, clear of every button (the stealth and spray buttons sit low on the right) and of the
+    # end panels' titles and buttons.
+    info = s.obj("InfoPanel", root, comps=[rect((0.5, 1), (760, 60), (0, -115)), image([0, 0, 0, 0.5],
                                                                                         raycast=False),
                                            comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)])
     info_text = label(s, info, "InfoText", "", 28, box=(740, 56))
@@ -393,7 +453,8 @@ def make_hud(s):
                      cashTxt=[ref(cash, "Text"), ref(complete_cash, "Text")],
                      levelCompletePanel=ref(complete), pausePanel=ref(pause), failPanel=ref(fail),
                      pizzaTimerObj=ref(pizza), pizzaTimerTxt=ref(pizza_text, "Text"), pizzaTime=20,
-                     stealthText=ref(stealth_text, "Text"), stealthImage=ref(stealth, "Image")))
+                     stealthText=ref(stealth_text, "Text"), stealthImage=ref(stealth, "Image"),
+                     failReasonText=ref(fail_reason, "Text")))
     return out
 
 

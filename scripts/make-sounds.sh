@@ -90,6 +90,12 @@ gen "$work/step2.wav" synth 0.17 brownnoise lowpass 380 fade 0 0.17 0.15
 gen "$work/step3.wav" synth 0.12 brownnoise lowpass 650 fade 0 0.12 0.1
 for i in 1 2 3; do finish "$work/step$i.wav" "$out/Footstep$i.wav" -3; done
 
+# Being seen: a sharp rising two-note sting, the moment a parent spots the child.
+gen "$work/alert1.wav" synth 0.09 square 880 fade 0 0.09 0.02
+gen "$work/alert2.wav" synth 0.22 square 1320 fade 0 0.22 0.12
+sox "$work/alert1.wav" "$work/alert2.wav" "$work/alert.wav"
+finish "$work/alert.wav" "$out/Alert.wav" -3
+
 # The launcher: a rising whoosh.
 gen "$work/rocket.wav" synth 0.9 brownnoise synth 0.9 sine amod 30-300 lowpass 2500 fade 0.02 0.9 0.4
 finish "$work/rocket.wav" "$out/RocketFire.wav" -2

@@ -1,5 +1,6 @@
 // Sounds and mixers as content: a field of type std::shared_ptr<AudioClip> is written as the sound's name
-// ("Doorbell" is content/sounds/Doorbell.wav), a std::shared_ptr<AudioMixer> as the mixer's name
+// ("Doorbell" is content/sounds/Doorbell.wav, or content/sounds/Doorbell.ogg when there is no .wav: Ogg Vorbis
+// keeps music and long clips small), a std::shared_ptr<AudioMixer> as the mixer's name
 // ("GameMixer" is content/sounds/GameMixer.mixer.json), and a std::shared_ptr<AudioMixerGroup> as the mixer's
 // name and the group's ("GameMixer/Music"). Groups come from the same mixer object that the mixer name gives,
 // so a volume set on the mixer is heard by every source routed to its groups.
@@ -27,8 +28,18 @@ std::shared_ptr<AudioMixerGroup> LoadGroup(const std::string& file, std::string&
 
 const content::AutoRegister kAudioAssets{[] {
   auto& registry = content::TypeRegistry::Global();
-  registry.RegisterAssetLoader<AudioClip>(
-      "sounds", ".wav", [](const std::string& file, std::string& error) { return AudioClip::LoadWav(file, error); });
+  registry.RegisterAssetLoader<AudioClip>("sounds", ".wav", [](const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+      // The .ogg beside it, inside the same folder as the content loader checked.
+      const std::filesystem::path ogg = std::filesystem::path(file).replace_extension(".ogg");
+      const std::filesystem::path real = std::filesystem::weakly_canonical(ogg, ec);
+      if (!ec && real.parent_path() == std::filesystem::path(file).parent_path() && std::filesystem::exists(real, ec)) {
+        return AudioClip::LoadFile(real.string(), error);
+      }
+    }
+    return AudioClip::LoadFile(file, error);
+  });
   registry.RegisterAssetLoader<AudioMixer>("sounds", ".mixer.json", [](const std::string& file, std::string& error) {
     return AudioMixer::Shared(file, error);
   });

@@ -16,6 +16,9 @@ struct Mesh {
   std::vector<Vec3> normals;      // one per vertex, or empty
   std::vector<Color> colors;      // one per vertex, or empty (then the renderer uses the filter's colour)
   std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+  // Bumped by whoever moves the vertices of a mesh that is already drawn (a view cone cut by walls each
+  // frame), so the renderer uploads it again.
+  uint64_t revision = 0;
 
   size_t triangleCount() const { return indices.size() / 3; }
   void RecalculateNormals();

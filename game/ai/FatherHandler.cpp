@@ -128,6 +128,7 @@ void FatherHandler::GetPizza() { GetPizzaAsync(); }
 engine::Task<> FatherHandler::TalkToWifeAsync() {
   if (hasCaughtPlayer || isDoingSomething || isFollowingPlayer) co_return;
   engine::Log::Info("TalkToWife");
+  Announce("The Father is getting up: he is going to the kitchen!");
   SetStatus("Father is Going for Wife");
   isDoingSomething = true;
   isCancelled = false;
@@ -148,6 +149,7 @@ engine::Task<> FatherHandler::TalkToWifeAsync() {
 engine::Task<> FatherHandler::WaterPlantsAsync() {
   if (hasCaughtPlayer || isDoingSomething || isFollowingPlayer) co_return;
   engine::Log::Info("WaterPlants");
+  Announce("The Father is getting up to water the plants!");
   SetStatus("Father is watering Plants");
   isDoingSomething = true;
   isCancelled = false;
@@ -181,6 +183,7 @@ engine::Task<> FatherHandler::GetPizzaAsync() {
     }
   }
   engine::Log::Info("GetPizza");
+  Announce("The Father is getting up: he is going to the front door for the pizza!");
   isDoingSomething = false;
   SetStatus("Father is Going for pizza");
   Show(pizzaBoy, true);
@@ -209,6 +212,17 @@ engine::Task<> FatherHandler::GetPizzaAsync() {
   if (claim != errandClaim_) co_return;
   isDoingSomething = false;
   WatchTV();
+}
+
+void FatherHandler::Announce(const char* text) {
+  if (errandCueText) errandCueText->SetText(text);
+  if (errandCue) errandCue->SetActive(true);
+  CancelInvoke("HideCue");
+  Invoke("HideCue", kCueSeconds, [this] { HideCue(); });
+}
+
+void FatherHandler::HideCue() {
+  if (errandCue) errandCue->SetActive(false);
 }
 
 bool FatherHandler::PunishmentBegun() const {
@@ -244,6 +258,7 @@ void FatherHandler::GoForPlayer(FieldOfView* fieldOfView) {
   isFollowingPlayer = true;
   SetAnimationState(FatherState::running);
   hasCaughtPlayer = false;
+  ShowAlert(true);
 }
 
 void FatherHandler::Update() {
@@ -274,6 +289,7 @@ engine::Task<> FatherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   if (fieldOfView) fieldOfView->radius /= 2;
   isFollowingPlayer = false;
   hasCaughtPlayer = false;
+  ShowAlert(false);
   LeaveEverything(true);
   SetAnimationState(FatherState::walking);
   if (agent) agent->SetDestination(originalPosition);
@@ -286,6 +302,11 @@ engine::Task<> FatherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   if (agent) agent->isStopped = true;
   isCancelled = false;
   WatchTV();
+}
+
+void FatherHandler::ShowAlert(bool shown) {
+  if (alertMark) alertMark->SetActive(shown);
+  if (State) State->SetEnabled(!shown);
 }
 
 #include "engine/content/Reflect.h"
@@ -302,6 +323,7 @@ SNEAK_REFLECT_ENUM(FatherState, {{"walking", FatherState::walking},
 SNEAK_REFLECT(FatherHandler, [](auto& r) {
   r.Field("isGoingforPizza", &FatherHandler::isGoingforPizza);
   r.Field("State", &FatherHandler::State);
+  r.Field("alertMark", &FatherHandler::alertMark);
   r.Field("punishmentHandler", &FatherHandler::punishmentHandler);
   r.Field("agent", &FatherHandler::agent);
   r.Field("agentAnimator", &FatherHandler::agentAnimator);
@@ -320,6 +342,8 @@ SNEAK_REFLECT(FatherHandler, [](auto& r) {
   r.Field("pizzaBoy", &FatherHandler::pizzaBoy);
   r.Field("wallet", &FatherHandler::wallet);
   r.Field("tv", &FatherHandler::tv);
+  r.Field("errandCue", &FatherHandler::errandCue);
+  r.Field("errandCueText", &FatherHandler::errandCueText);
   r.Method("WatchTV", &FatherHandler::WatchTV);
   r.Method("WaterPlants", &FatherHandler::WaterPlants);
   r.Method("TalkToWife", &FatherHandler::TalkToWife);

@@ -15,6 +15,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/WaypointPathFollower.h"
 #include "engine/render/Label.h"
+#include "engine/ui/Text.h"
 #include "game/core/Singleton.h"
 
 class FieldOfView;
@@ -35,6 +36,9 @@ class FatherHandler : public Singleton<FatherHandler> {
 
   bool isGoingforPizza = false;
   engine::Ref<engine::Label> State;
+  // Shown over the head while a chase runs (and through the catch): the "!", a line saying who is coming,
+  // and the alert sound, which its AudioSource plays each time it is shown. The status line rests meanwhile.
+  engine::Ref<engine::SceneObject> alertMark;
   engine::Ref<PunishmentHandler> punishmentHandler;
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Animator> agentAnimator;
@@ -60,6 +64,11 @@ class FatherHandler : public Singleton<FatherHandler> {
   engine::Ref<engine::SceneObject> wallet;
   engine::Ref<engine::SceneObject> tv;
   engine::Vec3 originalPosition{0, 0, 0};
+  // The HUD's cue that he is getting up for an errand (a line of its own, apart from the game's message line):
+  // shown for kCueSeconds as he sets off.
+  engine::Ref<engine::SceneObject> errandCue;
+  engine::Ref<engine::ui::Text> errandCueText;
+  static constexpr float kCueSeconds = 4.0f;
 
   static constexpr float kWalkSpeed = 1.0f;
   static constexpr float kRunSpeed = 3.5f;
@@ -86,8 +95,11 @@ class FatherHandler : public Singleton<FatherHandler> {
  private:
   void PlayRandomTVAnimation();
   void StopTVLoop();
+  void ShowAlert(bool shown);
   void SetStatus(const char* text);
   void Show(const engine::Ref<engine::SceneObject>& object, bool shown);
+  void Announce(const char* text);
+  void HideCue();
   bool PunishmentBegun() const;
   // Takes the errand claim; the number is the errand's own until another errand or LeaveEverything takes it.
   uint32_t ClaimErrand() { return ++errandClaim_; }

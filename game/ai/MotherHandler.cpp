@@ -124,6 +124,7 @@ void MotherHandler::GoForPlayer(FieldOfView* fieldOfView) {
   isFollowingPlayer = true;
   SetAnimationState(MotherState::running);
   hasCaughtPlayer = false;
+  ShowAlert(true);
 }
 
 void MotherHandler::Update() {
@@ -153,6 +154,7 @@ engine::Task<> MotherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   if (fieldOfView) fieldOfView->radius /= 2;
   isFollowingPlayer = false;
   hasCaughtPlayer = false;
+  ShowAlert(false);
   LeaveEverything(true);
   if (agent) agent->SetDestination(originalPosition);
   SetAnimationState(MotherState::walking);
@@ -167,6 +169,11 @@ engine::Task<> MotherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   isCancelled = false;
 }
 
+void MotherHandler::ShowAlert(bool shown) {
+  if (alertMark) alertMark->SetActive(shown);
+  if (State) State->SetEnabled(!shown);
+}
+
 #include "engine/content/Reflect.h"
 
 using MotherState = MotherHandler::MotherState;
@@ -179,6 +186,7 @@ SNEAK_REFLECT_ENUM(MotherState, {{"washing", MotherState::washing},
 
 SNEAK_REFLECT(MotherHandler, [](auto& r) {
   r.Field("State", &MotherHandler::State);
+  r.Field("alertMark", &MotherHandler::alertMark);
   r.Field("punishmentHandler", &MotherHandler::punishmentHandler);
   r.Field("playerTransform", &MotherHandler::playerTransform);
   r.Field("agent", &MotherHandler::agent);

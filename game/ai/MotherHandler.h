@@ -31,6 +31,9 @@ class MotherHandler : public Singleton<MotherHandler> {
   enum class MotherState : int32_t { washing = 0, walking = 1, running = 2, yelling = 3, idle = 4 };
 
   engine::Ref<engine::Label> State;
+  // Shown over the head while a chase runs (and through the catch): the "!", a line saying who is coming,
+  // and the alert sound, which its AudioSource plays each time it is shown. The status line rests meanwhile.
+  engine::Ref<engine::SceneObject> alertMark;
   engine::Ref<PunishmentHandler> punishmentHandler;
   engine::Ref<engine::SceneObject> playerTransform;
   engine::Ref<engine::NavMeshAgent> agent;
@@ -77,6 +80,7 @@ class MotherHandler : public Singleton<MotherHandler> {
   bool Holds(uint32_t claim) const { return !isCancelled && claim == errandClaim_ && !hasCaughtPlayer; }
   void FinishErrand(const char* status);
   void FaceTheSink();
+  void ShowAlert(bool shown);
   void SetStatus(const char* text);
 
   // Bumped by every errand that starts and by every LeaveEverything that drops one: a left errand stays left

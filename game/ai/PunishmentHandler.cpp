@@ -34,8 +34,10 @@ engine::Routine PunishmentHandler::GivePunishment() {
   // (the dogs' alarm sends the Father after it) no longer turns the won level into a lost one.
   if (UIHandler* hud = UIHandler::Instance.Get(); hud && hud->isLevelComplete()) co_return;
   punishing_ = true;
-  SetShown(fatherObj, false);
-  SetShown(motherObj, false);
+  // The parent who made the catch stays where the child can see him (with his "!") through the first message,
+  // so that it is plain who it was; the other one goes at once, so that nobody else comes running.
+  const bool byMother = caughtByMother;
+  SetShown(byMother ? fatherObj : motherObj, false);
   for (const engine::Ref<DogHandler>& dog : dogHandlers) {
     if (!dog) continue;
     if (engine::Collider* c = dog->GetComponent<engine::Collider>()) c->SetEnabled(false);
@@ -43,6 +45,7 @@ engine::Routine PunishmentHandler::GivePunishment() {
 
   ShortTermInfo::Instance().ShowInformation("You were caught while escaping.");
   co_await engine::WaitForSeconds{kMessageSeconds};
+  SetShown(byMother ? motherObj : fatherObj, false);
   ShortTermInfo::Instance().ShowInformation("You need to complete this punishment to try again.");
   co_await engine::WaitForSeconds{kMessageSeconds};
 

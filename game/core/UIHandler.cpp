@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/ai/FatherHandler.h"
+#include "game/ai/PunishmentHandler.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/LoadingScript.h"
 #include "game/core/PlayerController.h"
@@ -188,6 +189,9 @@ void UIHandler::LevelFailed() {
     GameAnalytics::LogEvent("Zem_Pibo_Game_Failed");
     ads->RateUSINAPP();
   }
+  if (failReasonText) {
+    failReasonText->SetText(PunishmentHandler::caughtByMother ? "Caught by the Mother" : "Caught by the Father");
+  }
   if (failPanel) failPanel->SetActive(true);
 }
 
@@ -255,6 +259,7 @@ SNEAK_REFLECT(UIHandler, [](auto& r) {
   r.Field("pizzaTimerTxt", &UIHandler::pizzaTimerTxt);
   r.Field("pizzaTime", &UIHandler::pizzaTime);
   r.Field("stealthText", &UIHandler::stealthText);
+  r.Field("failReasonText", &UIHandler::failReasonText);
   r.Field("stealthImage", &UIHandler::stealthImage);
   r.Field("timeToShowAd", &UIHandler::timeToShowAd);
   r.Field("tempTtime", &UIHandler::tempTtime);

@@ -34,6 +34,8 @@ class UIHandler : public engine::Component {
   // child up: a higher camera, louder steps, twice the speed).
   engine::Ref<engine::ui::Text> stealthText;
   engine::Ref<engine::ui::Image> stealthImage;
+  // On the fail panel: why the level failed ("Caught by the Father", "Caught by the Mother").
+  engine::Ref<engine::ui::Text> failReasonText;
   bool AdtimerIsRunning = false;
   float timeToShowAd = 90;
   float tempTtime = 90;

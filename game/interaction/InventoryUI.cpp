@@ -41,6 +41,17 @@ void InventoryUI::UpdateUI() {
   }
 }
 
+void InventoryUI::ShowPickedUp(const std::string& itemName) {
+  if (pickupToastText) pickupToastText->SetText("Picked up " + itemName);
+  if (pickupToast) pickupToast->SetActive(true);
+  CancelInvoke("HideToast");
+  Invoke("HideToast", kToastSeconds, [this] { HideToast(); });
+}
+
+void InventoryUI::HideToast() {
+  if (pickupToast) pickupToast->SetActive(false);
+}
+
 #include "engine/content/Reflect.h"
 
 SNEAK_REFLECT_RECORD(InventoryItemEvents, [](auto& r) {
@@ -52,5 +63,8 @@ SNEAK_REFLECT(InventoryUI, [](auto& r) {
   r.Field("inventory", &InventoryUI::inventory);
   r.Field("slots", &InventoryUI::slots);
   r.Field("inventoryItemEvents", &InventoryUI::inventoryItemEvents);
+  r.Field("pickupToast", &InventoryUI::pickupToast);
+  r.Field("pickupToastText", &InventoryUI::pickupToastText);
   r.Method("UpdateUI", &InventoryUI::UpdateUI);
+  r.Method("HideToast", &InventoryUI::HideToast);
 });

@@ -9,7 +9,9 @@ void SimpleInventoryObject::PickObject() {
   gameObject().SetActive(false);
   if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
   Inventory::Instance().AddItem(inventoryItem);
-  InventoryUI::Instance().UpdateUI();
+  InventoryUI& ui = InventoryUI::Instance();
+  ui.UpdateUI();
+  if (inventoryItem) ui.ShowPickedUp(inventoryItem->itemNameString);
 }
 
 #include "engine/content/Reflect.h"

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 
 void Hint_Populate_Data::Start() {
+  if (enableOnStart) enableHints = true;
   if (!enableHints) return;
   previousHint = -1;
   StartRoutine(Cycle());
@@ -34,4 +35,7 @@ engine::Routine Hint_Populate_Data::Cycle() {
 
 #include "engine/content/Reflect.h"
 
-SNEAK_REFLECT(Hint_Populate_Data, [](auto& r) { r.Field("hint_data", &Hint_Populate_Data::hint_data); });
+SNEAK_REFLECT(Hint_Populate_Data, [](auto& r) {
+  r.Field("hint_data", &Hint_Populate_Data::hint_data);
+  r.Field("enableOnStart", &Hint_Populate_Data::enableOnStart);
+});

@@ -11,6 +11,9 @@ class Hint_Populate_Data : public engine::Component {
   SNEAK_COMPONENT(Hint_Populate_Data)
  public:
   static inline bool enableHints = false;
+  // Switches the tips on for everyone when this label starts (the global switch is otherwise never set, and
+  // the component would stay idle wherever it is placed).
+  bool enableOnStart = false;
 
   std::vector<std::string> hint_data;
   int display_hintNumber = 0;

@@ -111,12 +111,37 @@ def paths(s, parent, table):
     return out
 
 
+SKIN = [0.95, 0.78, 0.62, 1]
+EYE = [0.1, 0.1, 0.12, 1]
+
+
+def face(s, body, layer="Parent"):
+    """A nose and two eyes on the front (+Z) of a capsule body, so that a player sees which way a person faces.
+    Placed in the body's own space (the unit capsule: 2 high, 1 wide), so they follow its scale and its poses."""
+    s.obj("Nose", body, pos=(0, 0.6, 0.5), scale=(0.15, 0.1, 0.22), layer=layer, comps=[mesh("Box", SKIN)])
+    for side, x in (("Left", -0.16), ("Right", 0.16)):
+        s.obj(side + "Eye", body, pos=(x, 0.74, 0.42), scale=(0.1, 0.07, 0.1), layer=layer,
+              comps=[mesh("Box", EYE)])
+
+
+def drop_faces(s):
+    """Once the figures are dressed in models (which have faces), the boxes of `face` go."""
+    stack = list(s.objects)
+    while stack:
+        o = stack.pop()
+        children = o.get("children", [])
+        if o["name"] == "Body" and any(c["name"] == "Model" for c in children):
+            o["children"] = [c for c in children if c["name"] not in ("Nose", "LeftEye", "RightEye")]
+        stack.extend(o.get("children", []))
+
+
 def figure(s, parent, name, pos, rot, color, height=0.9, active=True):
     """A person: the object stays where the agent puts it, the visible model is the child "Body" (the animators
     move that)."""
     o = s.obj(name, parent, pos=pos, rot=rot, active=active)
-    s.obj("Body", o, pos=(0, height, 0), scale=(0.8 * height / 0.9, height, 0.8 * height / 0.9), layer="Parent",
-          comps=[mesh("Capsule", color)])
+    body = s.obj("Body", o, pos=(0, height, 0), scale=(0.8 * height / 0.9, height, 0.8 * height / 0.9),
+                 layer="Parent", comps=[mesh("Capsule", color)])
+    face(s, body)
     return o
 
 
@@ -128,9 +153,25 @@ def status_label(s, parent, text_value, color):
 
 
 def view_cone(s, parent, sight, player, is_mother, handler_field, handler):
-    return s.obj("Eyes", parent, pos=EYES, comps=[comp(
+    eyes = s.obj("Eyes", parent, pos=EYES, comps=[comp(
         "FieldOfView", isMother=is_mother, **sight, **DOOR_TEST, playerRef=ref(player), targetMask=TARGET_MASK,
         obstructionMask=OBSTRUCTION_MASK, secondaryTargetMask=DOOR_MASK, **{handler_field: handler})])
+    # What the cone covers, drawn on the floor in play: yellow, red while the parent chases.
+    s.obj("ViewCone", parent, comps=[comp("MeshFilter", color=[1, 0.9, 0.3, 0.3]),
+                                     comp("ViewCone", fieldOfView=ref(eyes, "FieldOfView"))])
+    return eyes
+
+
+def alert_mark(s, parent, who):
+    """The moment of being seen: a red "!" over the head, a line saying who is coming and the alert sting
+    (played each time the mark is shown). The handler shows it for the chase and the catch."""
+    mark = s.obj("AlertMark", parent, pos=(0, 2.25, 0), active=False,
+                 comps=[comp("AudioSource", clip="Alert", playOnAwake=True, loop=False, volume=1.0)])
+    s.obj("AlertSign", mark, pos=(0, 0.5, 0), comps=[comp("Label", text="!", size=0.7, color=[1, 0.15, 0.1, 1],
+                                                          billboard=True)])
+    s.obj("AlertText", mark, comps=[comp("Label", text=who + " saw you: run!", size=0.22,
+                                         color=[1, 0.35, 0.3, 1], billboard=True)])
+    return mark
 
 
 # The parents stop a quarter metre short of a waypoint: they stand at the mark without treading on the furniture
@@ -180,9 +221,10 @@ def place(ctx):
 
     # ---- the Father at the TV ----
     father = s.obj("Father", people, pos=FATHER_AT_TV, rot=(0, -90, 0))
-    s.obj("Body", father, pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8), layer="Parent",
-          comps=[mesh("Capsule", FATHER_COLOR)])
+    face(s, s.obj("Body", father, pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8), layer="Parent",
+                  comps=[mesh("Capsule", FATHER_COLOR)]))
     father_state = status_label(s, father, "Father is Watching TV", [0.75, 0.85, 1, 1])
+    father_alert = alert_mark(s, father, "Father")
     # The watering can swings in his hand, shown only while he waters.
     water_can = s.obj("WaterCan", father, pos=(0.4, 0.6, 0.3), scale=(0.25, 0.25, 0.35), active=False,
                       comps=[mesh("Cylinder", [0.3, 0.65, 0.35, 1])])
@@ -196,25 +238,29 @@ def place(ctx):
 
     # ---- the Mother at the sink ----
     mother = s.obj("Mother", people, pos=MOTHER_AT_SINK, rot=(0, 0, 0))
-    s.obj("Body", mother, pos=(0, 0.85, 0), scale=(0.7, 0.85, 0.7), layer="Parent",
-          comps=[mesh("Capsule", MOTHER_COLOR)])
+    face(s, s.obj("Body", mother, pos=(0, 0.85, 0), scale=(0.7, 0.85, 0.7), layer="Parent",
+                  comps=[mesh("Capsule", MOTHER_COLOR)]))
     mother_state = status_label(s, mother, "Mother is Washing Dishes", [1, 0.8, 0.9, 1])
+    mother_alert = alert_mark(s, mother, "Mother")
     mother_paths = paths(s, s.obj("MotherPaths", people), MOTHER_PATHS)
 
     punisher = s.obj("PunishmentHandler", people)
 
     s.add(father, *agent_comps(), comp("Animator", runtimeAnimatorController="Father"))
     s.add(father, comp(
-        "FatherHandler", State=ref(father_state, "Label"), punishmentHandler=ref(punisher, "PunishmentHandler"),
+        "FatherHandler", State=ref(father_state, "Label"), alertMark=ref(father_alert),
+        punishmentHandler=ref(punisher, "PunishmentHandler"),
         agent=ref(father, "NavMeshAgent"), agentAnimator=ref(father, "Animator"),
         myNavMove=ref(father, "WaypointPathFollower"), playerTransform=ref(player), catchDistance=2.0,
         animationPlayInterval=5.0, waterCan=ref(water_can), pizzaBoy=ref(pizza_boy), wallet=ref(wallet),
-        tv=ref(tv), **{name: ref(p) for name, p in father_paths.items()}))
+        tv=ref(tv), errandCue=ref(hud["errandCue"]), errandCueText=ref(hud["errandCueText"], "Text"),
+        **{name: ref(p) for name, p in father_paths.items()}))
     view_cone(s, father, FATHER_SIGHT, player, False, "fatherHandler", ref(father, "FatherHandler"))
 
     s.add(mother, *agent_comps(), comp("Animator", runtimeAnimatorController="Mother"))
     s.add(mother, comp(
-        "MotherHandler", State=ref(mother_state, "Label"), punishmentHandler=ref(punisher, "PunishmentHandler"),
+        "MotherHandler", State=ref(mother_state, "Label"), alertMark=ref(mother_alert),
+        punishmentHandler=ref(punisher, "PunishmentHandler"),
         playerTransform=ref(player), agent=ref(mother, "NavMeshAgent"), agentAnimator=ref(mother, "Animator"),
         myNavMove=ref(mother, "WaypointPathFollower"), catchDistance=2.0,
         **{name: ref(p) for name, p in mother_paths.items()}))
@@ -287,6 +333,10 @@ def place(ctx):
         pieces.append(piece)
     trash_handler = s.obj("TrashHandler", people, comps=[comp("TrashHandler",
                                                               trashes=[ref(p, "Trash") for p in pieces])])
+    # The chore's progress on the HUD while either chore is out.
+    s.add(trash_handler, comp("ChoreProgress", car=ref(dirt, "CleanableObject"),
+                              trashHandler=ref(trash_handler, "TrashHandler"), panel=ref(hud["chorePanel"]),
+                              label=ref(hud["choreText"], "Text"), fill=ref(hud["choreFill"], "Image")))
 
     # ---- where the child does the chores, and the parents who watch ----
     car_spot = s.obj("CarWashPlayerPosition", people, pos=CAR_WASH_PLAYER[0], rot=CAR_WASH_PLAYER[1])
@@ -294,8 +344,9 @@ def place(ctx):
     watchers = {}
     # Each watcher sits down for a moment where the child was brought, then steps up to watch from the side.
     for name, color, start, goal in [
-            ("FatherCarWash", FATHER_COLOR, (1.2, 0, -9.4), (2.4, 0, -11.0)),
-            ("MotherCarWash", MOTHER_COLOR, (1.2, 0, -10.8), (2.4, 0, -11.2)),
+            # Beside the car's far end, in sight at the right of the view but clear of the car's side.
+            ("FatherCarWash", FATHER_COLOR, (1.2, 0, -9.4), (4.6, 0, -11.7)),
+            ("MotherCarWash", MOTHER_COLOR, (1.2, 0, -10.8), (4.6, 0, -11.7)),
             ("FatherTrash", FATHER_COLOR, (11.0, 0, 3.4), (12.2, 0, 2.2)),
             ("MotherTrash", MOTHER_COLOR, (11.0, 0, 3.4), (12.4, 0, 2.0))]:
         w = figure(s, people, name, start, (0, 135, 0), color, active=False)

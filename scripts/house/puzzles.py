@@ -104,7 +104,8 @@ def place_padlock(ctx):
                            ("ShackleTop", (0, 0.22, 0), (0.305, 0.045, 0.045))]:
         s.obj(name, shackle, pos=at, scale=size, comps=[mesh("Box", STEEL)])
     # Tapping the body (or anywhere in the view) brings up the keyboard for the code.
-    s.obj("PadlockBody", model, scale=(0.44, 0.36, 0.12), comps=[mesh("Box", BRASS), comp("BoxCollider")])
+    body = s.obj("PadlockBody", model, scale=(0.44, 0.36, 0.12), layer="Interactable",
+                 comps=[mesh("Box", BRASS), comp("BoxCollider")])
 
     # The padlock on the door: the controller lives here, outside the close-up, and is switched off with the
     # padlock once it opens.
@@ -131,10 +132,18 @@ def place_padlock(ctx):
     # The view's HUD: what to do, the code entry (shown at the first tap) and the way back.
     # No backdrop of its own: taps go through to the padlock, and the inventory and pause stay in reach.
     panel = s.obj("PadlockPanel", root, active=False, before=hud["pausePanel"], comps=[stretch()])
+    # The close-up's own look ray: resting on the padlock's body, it says how the code goes in; it offers no hand
+    # button (the close-up has none), the body is used by a tap.
+    s.add(view, comp("RaycastInteractor", interactionRange=3, playerCamera=ref(view, "Camera"),
+                     interactableLayer=["Interactable"]))
     s.obj("PadlockHelpBox", panel, comps=[rect((0.5, 1), (820, 60), (0, -125)), image([0, 0, 0, 0.55],
                                                                                       raycast=False)])
-    label(s, panel, "PadlockHelp", "Tap the padlock and type the code, or tap the wheels.", 24, anchor=(0.5, 1),
-          box=(800, 56), pos=(0, -125))
+    help_text = label(s, panel, "PadlockHelp", "Tap the padlock and type the code, or tap the wheels.", 24,
+                      anchor=(0.5, 1), box=(800, 56), pos=(0, -125))
+    s.add(body, comp("SimpleInteractableObj", canSimpleInteract=False,
+                     instantInteractEvent=[call(help_text, "Text", "SetText",
+                                                "The code is four digits: tap the padlock and type them, or turn "
+                                                "the wheels until the pointers show them.")]))
     # The code entry stands beside the padlock, clear of the wheels, which stay in sight while typing.
     entry = input_field(s, panel, "PadlockInput", (1, 0.5), (260, 70), (-190, 60), "Code", limit=4, active=False)
     padlock_calls = call(padlock, "PadlockController", "DisablePadlock")
@@ -173,8 +182,10 @@ def place_recorder(ctx):
 def place_laptop(ctx, recorder):
     s, h, hud = ctx.s, ctx.h, ctx.hud
     root = hud["root"]
+    # A grip a little taller than the thin laptop, but no wider: a look at the notepad beside it, from any side
+    # of the desk, finds the notepad and not the laptop.
     laptop = h.box("Laptop", None, (-5.3, 0.85, 2.55), (0.5, 0.05, 0.4), [0.3, 0.3, 0.35, 1], "Interactable",
-                   static=False, grip=(1, 6, 1))
+                   static=False, grip=(1, 3, 1))
 
     screen = hud_panel(ctx, "LaptopScreen", (900, 470), pos=(0, 10), color=[0.1, 0.16, 0.28, 0.97])
     label(s, screen, "LaptopTitle", "My Laptop", 30, box=(600, 46), pos=(0, 200))
@@ -299,16 +310,22 @@ def place_control_panel(ctx, pin_text):
 # in which the steps are done. The laptop is unlocked (5) before it plays the cassette (4): hint 4 names both
 # the recorder and the laptop, and hint 5, shown once the laptop is open, says to play the cassette.
 
+# Where nobody walking the hall sees the child: the north end of the garage.
+SAFE_SPOT = (5.0, 0.5, 0.8)
+
 HINTS = [  # (step, text, where its markers stand)
     ("padlock", "Get out of your room: the padlock's code is on the notepad on your desk.",
      [(-6.2, 1.4, 2.6), (-4.3, 1.6, 4.55)]),
     ("chains", "The garage door is chained. Take the pliers from the hall cupboard and untangle the chains.",
      [(1.6, 1.6, 0.0), (1.5, 1.9, -3.0)]),
-    ("doorbell", "Read the notes on the garage pinboard, then ring the doorbell to call your mother from the "
-                 "kitchen.", [(9.6, 2.1, -0.6), (0.0, 2.0, -7.6)]),
-    ("controlPanel", "Sneak into the kitchen behind your mother's back and enter the PIN on the control panel by "
-                     "the back door.",
-     [(9.6, 2.0, 3.6)]),
+    # The bell brings the Mother down the hall: the hint sends the child to the safe spot at the garage's north
+    # end (its marker) to wait until she has been to the door and back.
+    ("doorbell", "Read the notes on the garage pinboard, ring the doorbell, then hide at once by the marker in "
+                 "the garage while your mother comes to the door.",
+     [(9.6, 2.1, -0.6), (0.0, 2.0, -7.6), SAFE_SPOT]),
+    ("controlPanel", "Wait by the garage marker until your mother is back at the sink. Sneak into the kitchen "
+                     "behind your mother's back and enter the PIN on the control panel by the back door.",
+     [(9.6, 2.0, 3.6), SAFE_SPOT]),
     ("recorder", "Put the cassette into the recorder in the hall, then unlock your laptop with the password "
                  "from the pinboard.", [(-3.75, 1.7, 0.5), (-5.3, 1.5, 2.55)]),
     ("laptop", "Play the cassette from your laptop's recorder: your mother will go to your father.",
@@ -317,6 +334,17 @@ HINTS = [  # (step, text, where its markers stand)
      [(8.1, 1.7, 7.4), (17.2, 1.3, -9.9)]),
     ("wayOut", "Slip out through the garden gate and follow the markers to the street.", [(15.0, 1.2, -10.6)]),
 ]
+
+
+def find_object(s, name):
+    """The first object of that name in the scene written so far."""
+    stack = list(reversed(s.objects))
+    while stack:
+        o = stack.pop()
+        if o["name"] == name:
+            return o
+        stack.extend(reversed(o.get("children", [])))
+    raise KeyError(name)
 
 
 def place_hints(ctx):
@@ -331,3 +359,11 @@ def place_hints(ctx):
                         "repeat": i == len(HINTS) - 1})
     s.add(hud["root"], comp("HintHandler", hintObj=ref(hud["hintPanel"]), hintTxt=ref(hud["hintText"], "Text"),
                             hints=records))
+
+
+def hide_markers_on_pickup(s):
+    """A marker over an item goes when the item is taken (called once every pick-up is placed)."""
+    for item, marker in [("NotepadKidsRoom", "HintMarker0"), ("Piler", "HintMarker1"), ("DogFood", "HintMarker6")]:
+        o = find_object(s, item)
+        events = next(c for c in o["components"] if c["type"] == "SimpleInventoryObject")["fields"]["interactEvent"]
+        events.append(call(find_object(s, marker), "SceneObject", "SetActive", False))

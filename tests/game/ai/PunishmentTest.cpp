@@ -53,11 +53,14 @@ class PunishmentTest : public HouseAiFixture {
   void CatchAndWaitForTheChore(bool byMother) {
     byMother ? mother->CatchPlayer() : father->CatchPlayer();
     EXPECT_EQ(Message(), "You were caught while escaping.");
-    EXPECT_FALSE(father->gameObject().activeSelf());
-    EXPECT_FALSE(mother->gameObject().activeSelf());
+    // The one who caught the child stays in sight through the first message; the other is gone at once.
+    EXPECT_EQ(father->gameObject().activeSelf(), !byMother);
+    EXPECT_EQ(mother->gameObject().activeSelf(), byMother);
     EXPECT_FALSE(punishment->dogHandlers[0]->GetComponent<engine::Collider>()->enabled());
     w.RunFor(4);
     EXPECT_EQ(Message(), "You need to complete this punishment to try again.");
+    EXPECT_FALSE(father->gameObject().activeSelf());
+    EXPECT_FALSE(mother->gameObject().activeSelf());
     w.RunFor(4);
   }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// The scene supplies `fieldOfView` (the parent's cone, usually on the "Eyes" child) and puts this component on
+// an object at the parent's feet, a child of the parent, so that it vanishes with him. It draws through a
+// MeshFilter on its own object, which it adds when there is none.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Mesh.h"
+#include "engine/core/Ref.h"
+
+class FieldOfView;
+
+// What the parent can see, drawn on the floor in play: a translucent fan from the eyes with the radius and the
+// angle of the parent's FieldOfView, cut short where the walls, the car and the doors that block the parent's
+// sight stand, calm yellow while the parent goes about the house and red while the parent chases. It follows the
+// cone's radius, so the fan reaches twice as far during a chase.
+class ViewCone : public engine::Component {
+  SNEAK_COMPONENT(ViewCone)
+ public:
+  engine::Ref<FieldOfView> fieldOfView;
+  int segments = 32;          // rays across the fan
+  float floorHeight = 0.04f;  // above the object, so that the fan lies just over the floor
+  engine::Color calmColor{1.0f, 0.9f, 0.3f, 0.3f};
+  engine::Color chaseColor{1.0f, 0.12f, 0.08f, 0.45f};
+
+  void Awake() override;
+  void LateUpdate() override;
+
+  // The fan's rim as last drawn, in world space, from the left edge to the right.
+  const std::vector<engine::Vec3>& rim() const { return rim_; }
+  bool chasing() const;
+
+ private:
+  void Rebuild();
+
+  std::shared_ptr<engine::Mesh> mesh_;
+  std::vector<engine::Vec3> rim_;
+};
