@@ -192,7 +192,8 @@ TEST(TestComponent, LogsEverySkinnedMeshBelowItWithItsBlendShapes) {
   figure.AddComponent<::Test>();  // the game's Test, not the test framework's
   w.Step(kDt);
   EXPECT_TRUE(w.log().Contains("hello"));
-  EXPECT_TRUE(w.log().Contains("Head\n    Smile\n    Blink\nHat\n"));
+  // One warning: the log writes its line breaks as escapes, so it stays one line.
+  EXPECT_TRUE(w.log().Contains("Head\\n    Smile\\n    Blink\\nHat\\n"));
 }
 
 }  // namespace
