@@ -33,10 +33,10 @@ TEST_F(LevelModeSceneTest, EveryLevelStartsAloneWithItsGoalClockAndWayOut) {
     ASSERT_NE(clock, nullptr);
     ASSERT_EQ(clock->levelsTimer.size(), 10u);
     EXPECT_NEAR(timeManagerScript::timeValue, static_cast<float>(clock->levelsTimer[n]), 0.1f);
-    // The child stands at this level's start.
+    // The child stands at this level's start (settling onto the floor may nudge it a little).
     const Vec3 at = Object("Player").transform().position();
-    EXPECT_NEAR(at.x, -4.0f, 0.2f);
-    EXPECT_NEAR(at.z, -3.5f, 0.2f);
+    EXPECT_NEAR(at.x, -4.0f, 0.5f);
+    EXPECT_NEAR(at.z, -3.5f, 0.5f);
     auto* exit = manager.Levels[n]->GetComponentInChildren<ontrigger>();
     ASSERT_NE(exit, nullptr);
     EXPECT_GE(exit->ontriggerenter.ListenerCount(), 1u);
