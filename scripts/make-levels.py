@@ -82,7 +82,7 @@ def make():
                "smooth": 12}]),
           comp("RaycastHandler", targetMask=["Default", "Obstruction", "Door", "Interactable", "Ground", "Furniture",
                                              "Pickup"],
-               interactDistance=3.0, playerCamera=ref(camera, "Camera"), movementThreshold=10, canRay=True))
+               interactDistance=4.0, playerCamera=ref(camera, "Camera"), movementThreshold=10, canRay=True))
     s.add(player, comp("CharacterController", radius=0.3, height=1.2, center=[0, 0.6, 0], walkSpeed=1.2,
                        runningSpeed=1.5, stepOffset=0.3, cameraObject=ref(camera)),
           comp("PlayerController", thirdPersonCamera=ref(camera, "ThirdPersonCamera"),
