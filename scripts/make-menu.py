@@ -244,7 +244,7 @@ def make_modes(m, canvas, home):
     m.label(modes, "ModesTitle", "CHOOSE A MODE", 56, anchor=(0.5, 1), box=(900, 80), pos=(0, -70), color=GOLD)
     m.coins(modes)
     cards = [
-        ("ClassicModeBtn", "Classic", "Run the classic levels and collect coins.", "Selectmode1", ORANGE),
+        ("Mode1Btn", "Classic", "Run the classic levels and collect coins.", "Selectmode1", ORANGE),
         ("HouseModeBtn", "House Escape", "Sneak out of the house past Mum and Dad.", "Selectmode2", BLUE),
         ("Mode3Btn", "Levels", "Pick your character, then play ten rooms in a row.", "Selectmode3", PURPLE),
     ]
@@ -374,7 +374,7 @@ def make_settings(m, canvas, sound_root, home):
 
 HOW_TO_PLAY = [
     ("Walk", "WASD or the arrow keys", "the stick, bottom left"),
-    ("Look around", "drag with the mouse", "drag on the right of the screen"),
+    ("Look around", "drag with the mouse", "drag on the right side"),
     ("Use, pick up", "E", "the hand button"),
     ("Pause", "Esc", "the pause button, top right"),
     ("Developer overlay", "F1", "-"),
@@ -386,8 +386,8 @@ def make_how_to_play(m, canvas, home):
     card_panel = m.panel(canvas, "HowToPlayPanel", DIM, active=False)
     card = m.card(card_panel, "HowToPlayCard", (0.5, 0.5), (960, 520), (0, -10))
     m.label(card, "HowToPlayTitle", "HOW TO PLAY", 48, anchor=(0.5, 1), box=(900, 70), pos=(0, -45), color=GOLD)
-    m.label(card, "HowToPlayGoal", "Sneak past the grown-ups: if they see you, they chase you. Stay out of their "
-            "sight cones.", 24, anchor=(0.5, 1), box=(900, 40), pos=(0, -100), color=SOFT)
+    m.label(card, "HowToPlayGoal", "If a grown-up sees you, they chase you: keep out of their "
+            "sight.", 24, anchor=(0.5, 1), box=(900, 40), pos=(0, -100), color=SOFT)
     m.label(card, "KeysHeader", "Keyboard and mouse", 26, anchor=(0.5, 1), box=(300, 40), pos=(30, -150), color=GOLD)
     m.label(card, "TouchHeader", "Touch", 26, anchor=(0.5, 1), box=(300, 40), pos=(320, -150), color=GOLD)
     for k, (what, keys, touch) in enumerate(HOW_TO_PLAY):

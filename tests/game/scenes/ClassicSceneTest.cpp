@@ -128,7 +128,7 @@ TEST_F(ClassicSceneTest, APauseFromTheMenuPausesEverySoundAndTheResumeResumesThe
   Load("Loading");
   w.RunFor(3);
   ASSERT_TRUE(ui::Click(w.world(), "PlayBtn"));
-  ASSERT_TRUE(ui::Click(w.world(), "ClassicModeBtn"));
+  ASSERT_TRUE(ui::Click(w.world(), "Mode1Btn"));
   w.RunFor(4);
   ASSERT_EQ(w->scenes().activeScene().name(), "GamePlay 3-New");
   ASSERT_TRUE(Shown("Level"));
