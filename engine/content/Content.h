@@ -48,7 +48,7 @@ std::string DisplayName(const std::filesystem::path& file);
 
 // No JSON the game reads (content, settings, remote configuration, playthroughs) may nest objects and arrays more
 // than this deep: a deeper text is refused, with its depth, before anything walks it, so that no walk over a file
-// (reading, checking, writing out) can run out of stack. Shipped files nest 15 levels at most.
+// (reading, checking, writing out) can run out of stack. Shipped files nest 17 levels at most.
 inline constexpr int kMaxJsonDepth = 256;
 // Nor may a file the game reads as text be larger than this (the largest scene is a few hundred kilobytes).
 inline constexpr size_t kMaxTextFileBytes = size_t{64} << 20;

@@ -28,7 +28,7 @@ namespace {
 
 // Prefab instances may nest; a prefab that (through others) holds itself would never end.
 constexpr int kMaxPrefabDepth = 16;
-// No load makes more objects than this (the house, the largest scene, has 430). Prefabs that hold several
+// No load makes more objects than this (the house, the largest scene, has 483). Prefabs that hold several
 // instances of prefabs that hold several more multiply quickly: ten small files could otherwise ask for a billion.
 constexpr size_t kMaxObjectsPerLoad = 100000;
 

@@ -1,7 +1,10 @@
 #include "engine/platform/Font.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -52,16 +55,42 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   // Each glyph is a distance field: 128 on its outline, rising 128 / kSdfPadding per texel inwards, so the
   // outline can be found at any scale.
   const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+  // The fields take a while each, so they are made on several threads and then packed in order.
+  struct Field {
+    unsigned char* sdf = nullptr;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+  };
+  std::vector<uint32_t> codepoints;
+  for (uint32_t cp = 32; cp <= 126; ++cp) codepoints.push_back(cp);
+  for (uint32_t cp = 160; cp <= 255; ++cp) codepoints.push_back(cp);
+  std::vector<Field> fields(codepoints.size());
+  {
+    const unsigned hw = std::thread::hardware_concurrency();
+    const size_t threads = std::clamp<size_t>(hw ? hw : 1, 1, 8);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < codepoints.size(); i = next++) {
+        Field& f = fields[i];
+        f.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(codepoints[i]), kSdfPadding, 128,
+                                      128.0f / kSdfPadding, &f.w, &f.h, &f.xoff, &f.yoff);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+  }
   int penX = 0, penY = kSolidRows, rowHeight = 0;
   bool full = false;
+  size_t index = 0;
   auto bake = [&](uint32_t cp) {
     Glyph g{};
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
     g.advance = static_cast<float>(advance) * scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(cp), kSdfPadding, 128,
-                                               128.0f / kSdfPadding, &w, &h, &xoff, &yoff);
+    Field& f = fields[index++];
+    unsigned char* sdf = f.sdf;
+    const int w = f.w, h = f.h, xoff = f.xoff, yoff = f.yoff;
     if (!sdf) return g;  // a space: nothing to draw
     if (penX + w + 1 > kAtlasSize) {
       penX = 0;

@@ -537,13 +537,11 @@ struct TextLayout {
 class GlRenderer final : public Renderer {
  public:
   bool Init() {
-    // The programs the greybox house needs are built now; others the first time something needs them.
-    if (!Lit(0) || !Lit(kVColor)) return false;
-    depthProgram_ = Link(kDepthVs, kDepthFs);
-    depthSkinProgram_ = Link(kDepthVs, kDepthFs, "#define SKIN 1\n");
-    unlitProgram_ = Link(kUnlitVs, kUnlitFs);
+    // Only what every frame needs is built now (the greybox house's meshes and the UI); the rest the first time
+    // something uses it, so the first frame comes sooner.
+    if (!Lit(kVColor)) return false;
     uiProgram_ = Link(kUiVs, kUiFs);
-    if (!depthProgram_ || !depthSkinProgram_ || !unlitProgram_ || !uiProgram_) return false;
+    if (!uiProgram_) return false;
     font_ = Font::Load(Font::kDefaultPath);
     if (!font_) return false;
     const Font* font = font_.get();
@@ -603,9 +601,9 @@ class GlRenderer final : public Renderer {
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     for (auto& [key, p] : lit_) glDeleteProgram(p.id);
-    glDeleteProgram(depthProgram_);
-    glDeleteProgram(depthSkinProgram_);
-    glDeleteProgram(unlitProgram_);
+    if (depthProgram_) glDeleteProgram(depthProgram_);
+    if (depthSkinProgram_) glDeleteProgram(depthSkinProgram_);
+    if (unlitProgram_) glDeleteProgram(unlitProgram_);
     glDeleteProgram(uiProgram_);
   }
 
@@ -1080,6 +1078,7 @@ class GlRenderer final : public Renderer {
     }
     (void)world;
     if (!shadowCaster_ || !EnsureShadowMap() || !shadowOk_) return false;
+    if (!DepthProgram(false) || !DepthProgram(true)) return false;
     const Light& light = *shadowCaster_;
     const Vec3 dir = light.direction();
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
@@ -1226,6 +1225,17 @@ class GlRenderer final : public Renderer {
       if (!best || l->intensity > best->intensity) best = l;
     }
     return best;
+  }
+
+  GLuint DepthProgram(bool skinned) {
+    GLuint& p = skinned ? depthSkinProgram_ : depthProgram_;
+    if (!p) p = Link(kDepthVs, kDepthFs, skinned ? "#define SKIN 1\n" : "");
+    return p;
+  }
+
+  GLuint UnlitProgram() {
+    if (!unlitProgram_) unlitProgram_ = Link(kUnlitVs, kUnlitFs);
+    return unlitProgram_;
   }
 
   LitProgram* Lit(uint32_t features) {
@@ -1390,6 +1400,7 @@ class GlRenderer final : public Renderer {
 
   // World-space vertices in their own colours, unlit, as one stream draw.
   void DrawUnlit(const Camera& camera, const std::vector<MeshVertex>& v, GLenum mode) {
+    if (!UnlitProgram()) return;
     glUseProgram(unlitProgram_);
     const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
     glUniformMatrix4fv(glGetUniformLocation(unlitProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);

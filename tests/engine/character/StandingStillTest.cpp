@@ -11,40 +11,39 @@ using sneak::test::CharacterTest;
 TEST_F(CharacterTest, StandingStillNoticesEveryChangeUnderOrAroundIt) {
   struct Case {
     const char* what;
-    std::function<void(CharacterTest&, SceneObject& floor)> change;
+    std::function<void(SceneObject& floor)> change;
     bool falls;
   };
   const Case cases[] = {
-      {"the floor switched off", [](CharacterTest&, SceneObject& floor) { floor.SetActive(false); }, true},
-      {"the floor's collider disabled",
-       [](CharacterTest&, SceneObject& floor) { floor.GetComponent<Collider>()->SetEnabled(false); }, true},
+      {"the floor switched off", [](SceneObject& floor) { floor.SetActive(false); }, true},
+      {"the floor's collider disabled", [](SceneObject& floor) { floor.GetComponent<Collider>()->SetEnabled(false); },
+       true},
       {"the floor moved away",
-       [](CharacterTest&, SceneObject& floor) {
+       [](SceneObject& floor) {
          floor.transform().SetPosition({0, -0.5f, 30});
        },
        true},
       {"the floor's centre moved away",
-       [](CharacterTest&, SceneObject& floor) {
+       [](SceneObject& floor) {
          floor.GetComponent<Collider>()->center = {0, 0, 30};
        },
        true},
       {"the floor shrunk",
-       [](CharacterTest&, SceneObject& floor) {
+       [](SceneObject& floor) {
          floor.GetComponent<BoxCollider>()->size = {0.1f, 1, 0.1f};
        },
        true},
-      {"the floor made a trigger",
-       [](CharacterTest&, SceneObject& floor) { floor.GetComponent<Collider>()->isTrigger = true; }, true},
+      {"the floor made a trigger", [](SceneObject& floor) { floor.GetComponent<Collider>()->isTrigger = true; }, true},
       {"the floor moved to a layer the character walks through",
-       [](CharacterTest&, SceneObject& floor) { floor.SetLayer(LayerMask::NameToLayer("Ignore Raycast")); }, true},
+       [](SceneObject& floor) { floor.SetLayer(LayerMask::NameToLayer("Ignore Raycast")); }, true},
       {"a box moved under the feet, lifting it",
-       [](CharacterTest& t, SceneObject&) {
-         t.Block("lift", {0, 0.2f, 0}, {1, 1, 1});
+       [this](SceneObject&) {
+         Block("lift", {0, 0.2f, 0}, {1, 1, 1});
        },
        false},
       {"a far-away box moved (nothing to notice)",
-       [](CharacterTest& t, SceneObject&) {
-         t.Block("far", {15, 0.5f, 15}, {1, 1, 1});
+       [this](SceneObject&) {
+         Block("far", {15, 0.5f, 15}, {1, 1, 1});
        },
        false},
   };
@@ -57,7 +56,7 @@ TEST_F(CharacterTest, StandingStillNoticesEveryChangeUnderOrAroundIt) {
     ASSERT_TRUE(controller->isGrounded());
     const float standing = position().y;
     ASSERT_NEAR(standing, 0.5f, 0.03f);
-    c.change(*this, floor);
+    c.change(floor);
     w.StepFrames(20);
     if (c.falls) {
       // Down to the big floor, half a metre lower.

@@ -141,9 +141,13 @@ TEST_F(ContactTest, ContactsFollowCentreSizeAndTriggerSwitchAsWellAsTransforms) 
   SceneObject& child = Mover("child", {3, 0, 0});
   w.Step();
   EXPECT_TRUE(Take().empty());
-  child.GetComponent<Collider>()->center = {-3, 0, 0};  // the ball now sits in the rug, its object has not moved
+  rug.GetComponent<Collider>()->center = {3, 0, 0};  // the volume now covers the ball; its object has not moved
   w.Step();
   EXPECT_EQ(Take(), (Lines{"rug enter child", "child enter rug"}));
+  rug.GetComponent<Collider>()->center = {0, 0, 0};
+  child.transform().SetPosition({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"rug stay child", "child stay rug"}));
   rug.GetComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
   rug.transform().SetPosition({0, 5, 0});
   w.Step();
