@@ -141,12 +141,14 @@ class Menu:
 
 
 def make_world(s):
-    s.obj("Light", rot=(48, -35, 0), comps=[comp("Light", color=[1, 0.95, 0.85, 1], intensity=1.1)])
+    # The lights add up to about 1 on the character's front, so a costume's colours show as they are (an orange
+    # top lit much brighter than that saturates to yellow, and the boy's red cap to pink).
+    s.obj("Light", rot=(48, -35, 0), comps=[comp("Light", color=[1, 0.95, 0.85, 1], intensity=0.75)])
     if engine_registers("AmbientLight"):  # a brighter garden once scenes may set their own ambient light
-        s.obj("Ambient", comps=[comp("AmbientLight", color=[0.55, 0.58, 0.7, 1], intensity=1)])
+        s.obj("Ambient", comps=[comp("AmbientLight", color=[0.55, 0.58, 0.7, 1], intensity=0.7)])
     # The turntable's own light, warm, from in front and above.
     s.obj("StageLight", pos=(0.6, 3.2, -2.4), rot=(55, -10, 0),
-          comps=[comp("Light", type="Spot", color=[1, 0.9, 0.7, 1], intensity=2.2, range=7, spotAngle=50)])
+          comps=[comp("Light", type="Spot", color=[1, 0.9, 0.7, 1], intensity=0.25, range=7, spotAngle=50)])
     world = s.obj("Scenery")
     box(s, world, "Ground", (0, -0.05, 8), (60, 0.1, 60), [0.36, 0.62, 0.32, 1])
     box(s, world, "Path", (0, 0.0, 6), (2.2, 0.02, 12), [0.78, 0.72, 0.6, 1])
@@ -159,8 +161,8 @@ def make_world(s):
     box(s, table, "DiscStripe", (-1.0, 0.065, 0), (0.25, 0.01, 0.5), GOLD)  # shows the turn when dragged
     previews = []
     for i in range(8):
-        f = figures.figure(s, table, "Character%d" % i, i % 2 == 1, i // 2, pos=(0, 0.12, 0), rot=(0, 180, 0),
-                           active=False)
+        f = figures.model_figure(s, table, "Character%d" % i, i % 2 == 1, i // 2, ARGS.content, pos=(0, 0.06, 0),
+                                 rot=(0, 180, 0), active=False)
         # The name stands on the disc's front edge, towards the camera.
         s.obj("NameTag", f, pos=(0, 0.05, 1.15), comps=[comp("Label", text=figures.character_name(i), size=0.14,
                                                             color=WHITE)])

@@ -1,44 +1,37 @@
-"""The costumes of the boy and the girl as material assets the costume selectors can name. The models' own
-material sets (scripts/models, content/models/Boy.gltf and Girl.gltf) are the source: each material becomes
-content/assets/Costumes/<Model>_<material>.json."""
+"""The costumes of the boy and the girl: the models' own material sets (content/models/Boy.gltf and Girl.gltf,
+written by scripts/make-models.py), named as scenes name a model's material, "<model>@<material>". The boy's
+sets differ only in the outfit, his main material (a texture holding his shirt, shorts, cap and shoes); the
+girl's differ in every slot, so her costume is the whole list."""
 
 import json
 import os
 
-from house.scene import write_asset
-
 # Costume order, 0 to 3: costume k of the boy is character 2k, of the girl character 2k + 1.
 BOY_SETS = ["RedCap", "GreenHoodie", "YellowStripes", "BlueSports"]
 GIRL_SETS = ["PinkDress", "PurpleSkirt", "OrangeOveralls", "TealSporty"]
-OUTFIT_COLORS = {"RedCap": "#D9342E", "GreenHoodie": "#33994D", "YellowStripes": "#FFD133", "BlueSports": "#2666F2"}
 
 
-def _hex(factor):
-    return "#" + "".join("%02X" % round(max(0.0, min(1.0, c)) * 255) for c in factor)
+def model_file(content, model):
+    return os.path.join(content, "models", model + ".gltf")
 
 
-def write(content):
-    """Writes every costume material of both children; returns False when the models are not there."""
-    for model in ("Boy", "Girl"):
-        path = os.path.join(content, "models", model + ".gltf")
-        if not os.path.exists(path):
-            return False
-        with open(path, encoding="utf-8") as f:
-            gltf = json.load(f)
-        for material in gltf["materials"]:
-            pbr = material.get("pbrMetallicRoughness", {})
-            fields = {"name": material["name"], "baseColor": _hex(pbr.get("baseColorFactor", [1, 1, 1, 1])),
-                      "roughness": pbr.get("roughnessFactor", 1.0), "metallic": pbr.get("metallicFactor", 0.0)}
-            if "baseColorTexture" in pbr:
-                # The boy's outfit is painted in a texture inside his model, which materials cannot name; the
-                # costume's material carries the outfit's main colour instead.
-                fields["baseColor"] = OUTFIT_COLORS[material["name"].split("_")[0]]
-            write_asset(material_name(model, material["name"]), "Material", fields)
-    return True
+def available(content):
+    """Whether both children's models are there to be dressed."""
+    return all(os.path.exists(model_file(content, m)) for m in ("Boy", "Girl"))
+
+
+def slots(model, content):
+    with open(model_file(content, model), encoding="utf-8") as f:
+        return json.load(f)["extras"]["materialSlots"]
 
 
 def material_name(model, material):
-    return "Costumes/%s_%s" % (model, material)
+    return "%s@%s" % (model, material)
+
+
+def material_set(model, costume, content):
+    """The whole material list of a costume, slot by slot (the mesh's primitives in order)."""
+    return [material_name(model, costume + "_" + slot) for slot in slots(model, content)]
 
 
 def boy_outfits():
@@ -46,13 +39,11 @@ def boy_outfits():
     return [material_name("Boy", s + "_Outfit") for s in BOY_SETS]
 
 
-def material_set(model, costume, content):
-    """The whole material list of a costume, slot by slot."""
-    with open(os.path.join(content, "models", model + ".gltf"), encoding="utf-8") as f:
-        slots = json.load(f)["extras"]["materialSlots"]
-    return [material_name(model, costume + "_" + slot) for slot in slots]
-
-
 def girl_costumes(content):
     """GirlCostumeSelector's GirlMaterials: one whole material set per costume."""
     return [{"Materials": material_set("Girl", s, content)} for s in GIRL_SETS]
+
+
+def costume_set(girl, costume, content):
+    """The whole material list the character wears: the girl's costume, or the boy's with his outfit."""
+    return material_set("Girl" if girl else "Boy", (GIRL_SETS if girl else BOY_SETS)[costume], content)

@@ -1,13 +1,19 @@
-"""The playable children, built from the engine's primitive shapes: the boy and the girl, each in four costumes.
-The main menu's turntable shows all eight; the house's child carries both figures and shows the one chosen in
-the menu ("SelectedCharacter": even the boy, odd the girl, index / 2 the costume)."""
+"""The playable children: the boy and the girl, each in four costumes. The main menu's turntable shows all eight
+as the models draw them (content/models/Boy.gltf and Girl.gltf, each in its costume's material set); the house's
+child carries both figures and shows the one chosen in the menu ("SelectedCharacter": even the boy, odd the
+girl, index / 2 the costume), dressed by the costume selectors.
+
+The primitive figures (`figure`) are what the house's child is built from before its models dress it, and what
+it keeps where the models cannot be drawn."""
+
+import json
 
 from house.scene import comp, ref
+from menu import costumes
 
 SKIN = [0.96, 0.8, 0.66, 1]
 EYE = [0.08, 0.08, 0.1, 1]
 
-# Costume colours by part. The order is the costume order the selectors use (0 to 3).
 # Costume colours by part, in the costume order the selectors use (0 to 3), after the models' material sets
 # (scripts/menu/costumes.py names them).
 BOY_COSTUMES = [
@@ -71,6 +77,42 @@ def figure(s, parent, name, girl, costume, layer=None, active=True, pos=None, ro
     return root
 
 
+def model_figure(s, parent, name, girl, costume, content, layer=None, active=True, pos=None, rot=None):
+    """The boy's or the girl's model in one costume, standing at the origin of `name`, facing +Z, idling.
+
+    The model's nodes are written out as the object's children, as a ModelInstance builds them (named as the
+    nodes, glTF's X mirrored), so that the skinned mesh's renderer is part of the scene and wears the costume's
+    whole material list from the first frame; its bones are found by name below the figure. The model's "Idle"
+    clip loops on it."""
+    model = "Girl" if girl else "Boy"
+    with open(costumes.model_file(content, model), encoding="utf-8") as f:
+        gltf = json.load(f)
+    nodes = gltf["nodes"]
+    root = s.obj(name, parent, pos=pos, rot=rot, layer=layer, active=active,
+                 comps=[comp("Animation", clip=model + "@Idle", clips=[model + "@Idle"], playAutomatically=True)])
+
+    def build(index, under):
+        node = nodes[index]
+        if any(k in node for k in ("rotation", "scale", "matrix")):
+            raise ValueError("%s: node %s rests turned or scaled; figures are written for joints that rest "
+                             "unturned" % (model, node["name"]))
+        t = node.get("translation")
+        o = s.obj(node["name"], under, pos=(-t[0], t[1], t[2]) if t else None, layer=layer)
+        if "mesh" in node:
+            mesh = gltf["meshes"][node["mesh"]]["name"]
+            kind = "SkinnedMeshRenderer" if "skin" in node else "MeshRenderer"
+            fields = {"model": model, "mesh": mesh, "materials": costumes.costume_set(girl, costume, content)}
+            if kind == "SkinnedMeshRenderer":
+                fields["rootBone"] = ref(root)
+            s.add(o, comp(kind, **fields))
+        for child in node.get("children", []):
+            build(child, o)
+
+    for index in gltf["scenes"][gltf.get("scene", 0)]["nodes"]:
+        build(index, root)
+    return root
+
+
 def dress_child(s, player):
     """The house's child: the placeholder capsule makes way for the boy and the girl of the main menu's choice.
     `SelectedCharacterEnabler` shows one of them and gives the animator its skeleton."""
@@ -78,11 +120,11 @@ def dress_child(s, player):
     layer = player.get("layer")
     boy = figure(s, player, "Boy", False, 0, layer=layer)
     girl = figure(s, player, "Girl", True, 0, layer=layer, active=False)
-    # The costume selectors dress the boy's and the girl's models (their skinned meshes) in the chosen costume;
-    # on these primitive figures they find no skinned mesh and leave the colours as they are.
+    # The costume selectors dress the boy's and the girl's models (their skinned meshes, which the house's
+    # dressing puts under each figure) in the chosen costume; on the primitive figures alone they find no
+    # skinned mesh and leave the colours as they are.
     from house import scene
-    from menu import costumes
-    if costumes.write(scene.CONTENT):
+    if costumes.available(scene.CONTENT):
         s.add(boy, comp("BoyCostumeSelector", BoyMaterials=costumes.boy_outfits()))
         s.add(girl, comp("GirlCostumeSelector", GirlMaterials=costumes.girl_costumes(scene.CONTENT)))
     s.add(player, comp("Animator", runtimeAnimatorController="Player", avatar="Boy"),

@@ -5,14 +5,20 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/Prefs.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiDriver.h"
 #include "game/audio/Mixer.h"
 #include "game/audio/soundManager.h"
+#include "game/menus/BoyCostumeSelector.h"
 #include "game/menus/CharacterSelectionManager.h"
 #include "game/menus/MainMenuUIHandler.h"
 #include "game/menus/SelectedCharacterEnabler.h"
@@ -64,10 +70,77 @@ TEST_F(MenuContentTest, TheRosterHasEightCharactersWithRisingPrices) {
   ASSERT_GE(screen->caractersprices.size(), 8u);
   EXPECT_EQ(screen->caractersprices[0], 0);
   for (size_t k = 1; k < 8; ++k) EXPECT_GT(screen->caractersprices[k], screen->caractersprices[k - 1]) << k;
-  for (size_t k = 0; k < 8; ++k) {
-    EXPECT_EQ(screen->characters[k]->FindChild("Body")->FindChild("Hair") != nullptr, k % 2 == 1) << k;
-  }
   EXPECT_TRUE(screen->characters[0]->activeSelf()) << "the chosen character stands on the turntable";
+}
+
+// The costume sets in roster order: the boy's for even characters, the girl's for odd ones, index / 2 the set.
+const char* const kBoySets[] = {"RedCap", "GreenHoodie", "YellowStripes", "BlueSports"};
+const char* const kGirlSets[] = {"PinkDress", "PurpleSkirt", "OrangeOveralls", "TealSporty"};
+
+// What the character wears, slot by slot, by the model's material names ("GreenHoodie_Outfit").
+std::vector<std::string> Wearing(const MeshRenderer& r) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < r.submeshCount(); ++i) names.push_back(r.MaterialFor(i)->name);
+  return names;
+}
+
+// Every slot of the model in costume `set`.
+std::vector<std::string> CostumeOf(const Model& model, const std::string& set) {
+  std::vector<std::string> names;
+  const ModelMesh& mesh = *model.meshes.at(0);
+  for (const auto& sub : mesh.submeshes) {
+    const std::string own = model.materials.at(static_cast<size_t>(sub.material))->name;  // "RedCap_<slot>"
+    names.push_back(set + own.substr(own.find('_')));
+  }
+  return names;
+}
+
+// The boy's outfit is a picture (shirt, shorts, cap and shoes in one texture) that must reach the window.
+void ExpectOutfitPicture(const Material& outfit) {
+  ASSERT_TRUE(outfit.baseColorTexture) << outfit.name << " lost its texture";
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  EXPECT_TRUE(outfit.baseColorTexture->Decode(rgba, width, height)) << outfit.name;
+  EXPECT_GT(width, 0);
+}
+
+// Browsing the turntable shows the boy's and the girl's models, each character in its own whole costume, skinned
+// on its own bones and idling.
+TEST_F(MenuContentTest, TheTurntableShowsEachCharacterInItsCostume) {
+  Load("MainMenu");
+  auto* screen = Object("CharacterSelection").GetComponent<CharacterSelectionManager>();
+  ASSERT_NE(screen, nullptr);
+  std::set<std::vector<std::string>> costumes;
+  for (size_t k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    SceneObject& preview = *screen->characters[k];
+    ASSERT_TRUE(preview.activeInHierarchy());
+    SkinnedMeshRenderer* r = FirstActiveSkinnedRenderer(preview);
+    ASSERT_NE(r, nullptr) << "the preview is a skinned model";
+    ASSERT_TRUE(r->model);
+    const bool girl = k % 2 == 1;
+    EXPECT_EQ(r->model->name, girl ? "Girl" : "Boy");
+    EXPECT_EQ(Wearing(*r), CostumeOf(*r->model, girl ? kGirlSets[k / 2] : kBoySets[k / 2]));
+    costumes.insert(Wearing(*r));
+    if (!girl) ExpectOutfitPicture(*r->material());
+    const auto& bones = r->ResolvedBones();
+    ASSERT_EQ(bones.size(), r->sharedSkin()->joints.size());
+    for (size_t b = 0; b < bones.size(); ++b) {
+      ASSERT_NE(bones[b], nullptr) << "joint " << b;
+      EXPECT_TRUE(bones[b]->transform().IsChildOf(preview.transform())) << "the preview's own bones";
+    }
+    auto* clips = preview.GetComponent<Animation>();
+    ASSERT_NE(clips, nullptr);
+    EXPECT_TRUE(clips->IsPlaying(girl ? "Girl@Idle" : "Boy@Idle"));
+    SceneObject* hips = bones[0];
+    const Vec3 before = hips->transform().localPosition();
+    w.RunFor(0.75);
+    EXPECT_GT(math::Distance(hips->transform().localPosition(), before), 1e-4f) << "the idle clip moves the hips";
+    screen->nextCharacter();
+    w.Step();
+    EXPECT_FALSE(preview.activeSelf());
+  }
+  EXPECT_EQ(costumes.size(), 8u) << "no two characters look alike";
 }
 
 // From the home screen: play, the levels mode, the characters; next and previous, choose; the levels.
@@ -129,6 +202,27 @@ TEST_F(MenuContentTest, TheHousesChildIsTheChosenCharacter) {
     ASSERT_NE(player.GetComponent<Animator>(), nullptr);
     ASSERT_TRUE(player.GetComponent<Animator>()->avatar);
     EXPECT_EQ(player.GetComponent<Animator>()->avatar->root, girl ? "Girl" : "Boy");
+  }
+}
+
+// ... and wears the chosen costume: the girl's whole set, the boy's outfit; the other figure keeps its own.
+TEST_F(MenuContentTest, TheHousesChildWearsTheChosenCostume) {
+  for (int stored : {5, 2, 7, 0}) {
+    SCOPED_TRACE(stored);
+    Prefs::SetInt("SelectedCharacter", stored);
+    Load("House");
+    const bool girl = stored % 2 == 1;
+    SkinnedMeshRenderer* r = FirstActiveSkinnedRenderer(Object(girl ? "Girl" : "Boy"));
+    ASSERT_NE(r, nullptr) << "the child is the model";
+    ASSERT_TRUE(r->model);
+    EXPECT_EQ(r->model->name, girl ? "Girl" : "Boy");
+    const std::string set = girl ? kGirlSets[stored / 2] : kBoySets[stored / 2];
+    if (girl) {
+      EXPECT_EQ(Wearing(*r), CostumeOf(*r->model, set));
+    } else {  // his sets differ only in the outfit, his main material
+      EXPECT_EQ(r->material()->name, set + "_Outfit");
+      ExpectOutfitPicture(*r->material());
+    }
   }
 }
 
