@@ -118,6 +118,11 @@ def make():
                         computerPanel=ref(hud["computer"]), LevelRewards=[lv[2] for lv in LEVELS],
                         Player=ref(player), playerhandpos=ref(hand)))
     finish_hud(s, hud, manager)
+    # The level opens from black, over the HUD and under the loader's cover.
+    fade = s.obj("FadeCanvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
+                                           sortingOrder=30)])
+    s.obj("BrightUp", fade, comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                                   image([0, 0, 0, 1], raycast=False), comp("BrightUp")])
     s.write("LevelMode")
 
 
