@@ -32,9 +32,12 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
 	@bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
+# Every test again in the Debug build (no optimisation, no sanitizers), where some undefined behaviour shows
+# that the others hide.
 debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
+	@ctest --preset debug -j $(JOBS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -52,7 +52,12 @@ bool LoadSettings(const platform::LaunchOptions& options) {
   if (!options.dataDir.empty()) overrides.push_back("dataDir=" + options.dataDir);
   std::string error;
   if (!engine::content::LoadStandardSettings(overrides, &error)) {
-    Log::Error("Settings: {}", error);
+    // One log line per problem.
+    for (size_t begin = 0; begin < error.size();) {
+      const size_t end = std::min(error.find('\n', begin), error.size());
+      Log::Error("Settings: {}", error.substr(begin, end - begin));
+      begin = end + 1;
+    }
     return false;
   }
   return true;
@@ -74,7 +79,9 @@ bool SceneExists(const std::string& name) {
   return std::filesystem::exists(engine::content::ContentDir() / "scenes" / (name + ".json"), ec);
 }
 
-bool LoadStartScene(World& world, const std::string& scene) {
+// Asks for the start scene (loaded by the first frame) and gives the name it goes by; null, with the reason
+// logged, when there is no such scene.
+std::optional<std::string> LoadStartScene(World& world, const std::string& scene) {
   engine::SceneManager& scenes = world.scenes();
   std::optional<std::string> name = scene;
   int index = scene.empty() ? 0 : -1;
@@ -85,18 +92,24 @@ bool LoadStartScene(World& world, const std::string& scene) {
   if (index >= 0) name = scenes.NameOf(index);
   if (!name) {
     Log::Error("There is no scene at build index {}", index);
-    return false;
+    return std::nullopt;
   }
   if (!SceneExists(*name)) {
     // The game's own scenes arrive one by one; until the first one is there the window shows the demo.
     if (!scene.empty()) {
       Log::Error("There is no scene \"{}\"", *name);
-      return false;
+      return std::nullopt;
     }
     Log::Warn("Scene \"{}\" is not there yet: starting the demo scene", *name);
-    return scenes.LoadScene(std::string(kDemoSceneName));
+    name = std::string(kDemoSceneName);
+    index = -1;
   }
-  return index >= 0 ? scenes.LoadScene(index) : scenes.LoadScene(*name);
+  const bool asked = index >= 0 ? scenes.LoadScene(index) : scenes.LoadScene(*name);
+  if (!asked) {
+    Log::Error("There is no scene \"{}\" in the build list", *name);
+    return std::nullopt;
+  }
+  return name;
 }
 
 std::unique_ptr<platform::Display> MakeDisplay(World& world, const platform::LaunchOptions& options) {
@@ -160,17 +173,19 @@ int RunGame(const platform::LaunchOptions& options) {
     std::string error;
     auto script = platform::Playthrough::Load(options.play, &error);
     if (!script) {
+      // A playthrough that cannot be read is a bad argument, like a missing scene.
       Log::Error("Playthrough: {}", error);
-      return 1;
+      return 2;
     }
     if (startScene.empty()) startScene = script->scene;
     platform::Display* d = display.get();
     runner = std::make_unique<platform::PlaythroughRunner>(
         world, std::move(*script), [d, &world](const std::string& path) { return d->Screenshot(world, path); });
   }
-  if (!LoadStartScene(world, startScene)) {
+  const std::optional<std::string> startName = LoadStartScene(world, startScene);
+  if (!startName) {
     Log::Error("Cannot start scene \"{}\"", startScene.empty() ? "build index 0" : startScene);
-    return 1;
+    return 2;
   }
   Log::Info("Sneakout: {} ({}), {}", display->headless() ? "headless" : "window", display->rendererName(),
             options.fixedDt ? fmt::format("fixed frame time {:g} s", *options.fixedDt) : std::string("real time"));
@@ -194,7 +209,14 @@ int RunGame(const platform::LaunchOptions& options) {
     if (runner && frames > 0) runner->AfterFrame();
     display->Present(world);
     if (options.stats) frameMs.push_back(MillisecondsSince(frameStart));
-    if (++frames == 1) Log::Info("First frame after {:.0f} ms", MillisecondsSince(kProcessStart));
+    if (++frames == 1) {
+      // A start scene whose file is bad has left the world empty: nothing to play.
+      if (world.scenes().activeScene().name() != *startName) {
+        Log::Error("Cannot start scene \"{}\": it could not be loaded", *startName);
+        return 1;
+      }
+      Log::Info("First frame after {:.0f} ms", MillisecondsSince(kProcessStart));
+    }
     if (runner && runner->done()) break;
     const bool framesUp = options.frames && frames >= *options.frames;
     const bool timeUp = options.seconds && world.time().unscaledTime() + 1e-9 >= *options.seconds;

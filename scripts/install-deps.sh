@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
   sox espeak-ng  # scripts/make-sounds.sh makes the sounds with them (the game itself does not need them)
+  godot3-server  # the guard benchmark runs the Godot 3.2 peer beside our engine
 )
 
 missing=()

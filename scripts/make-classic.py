@@ -12,6 +12,7 @@ Coordinates: metres, Y up, +Z is the way on (every course runs north from the st
 import argparse
 import json
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,6 +30,18 @@ configure(ARGS.content, ARGS.engine_root)
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
 HAS_STORY = engine_registers("CutSceneManager") and engine_registers("ShakeCamera")
+
+
+def window_draws_models():
+    """Whether the committed window renderer draws model renderers (they are registered before it does)."""
+    found = subprocess.run(["git", "-C", ARGS.engine_root, "grep", "-q", "MeshRenderer", "HEAD", "--",
+                            "engine/platform"], check=False, capture_output=True)
+    return found.returncode == 0
+
+
+# The car that becomes a robot is the models' "Robot" once the window can draw it; until then, boxes.
+HAS_MODELS = (engine_registers("ModelInstance") and window_draws_models() and
+              os.path.exists(os.path.join(ARGS.content, "models", "Robot.gltf")))
 
 COURSE_HALF_WIDTH = 7.0
 RED = [0.85, 0.12, 0.1, 1]
@@ -209,10 +222,13 @@ def make_level(mode, number, spec):
                                                                    color=[0.3, 1, 0.4, 1], billboard=True)])
     r.obj("FinishLine", gate, pos=(0, 0.01, finish_z), scale=(2 * COURSE_HALF_WIDTH, 0.02, 1.5),
           comps=[mesh("Box", [0.1, 0.1, 0.1, 1])])
-    r.obj("FinishVolume", gate, pos=(0, 1.5, finish_z), comps=[
-        comp("BoxCollider", isTrigger=True, size=[2 * COURSE_HALF_WIDTH, 3, 2]),
-        comp("CustomEvents", TriggerTagToDetect="PlayerC",
-             OnTriggerEnterEvent=[call(level, "LevelHandler", "LevelComplete")])])
+    # The HUD pays for every completion it is told of, so the volume completes the level once and then goes:
+    # driving out and back in again pays nothing more.
+    finish = r.obj("FinishVolume", gate, pos=(0, 1.5, finish_z))
+    r.add(finish, comp("BoxCollider", isTrigger=True, size=[2 * COURSE_HALF_WIDTH, 3, 2]),
+          comp("CustomEvents", TriggerTagToDetect="PlayerC",
+               OnTriggerEnterEvent=[call(level, "LevelHandler", "LevelComplete"),
+                                    call(finish, "SceneObject", "SetActive", False)]))
 
     if spec.get("tutorials"):
         make_tutorials(r, level)
@@ -258,15 +274,8 @@ def make_tutorials(r, level):
 # "GamePlay 3-New": the HUD, the player's vehicle and camera, the level music and the loader.
 
 
-def make_vehicle(s):
-    """The car that becomes a robot. Returns (vehicle, camera, launcher)."""
-    rig = s.obj("PlayerRig", tag="PlayerCar")
-    vehicle = s.obj("Vehicle", rig, pos=(0, 0.55, 0), tag="PlayerC", comps=[
-        comp("Rigidbody", mass=1200, drag=0.5, angularDrag=5),
-        comp("BoxCollider", size=[1.8, 1.1, 3.6]),
-    ])
-    model = s.obj("Model", vehicle, comps=[comp("Animation", clips=["Classic/RobotIntocar"],
-                                                 playAutomatically=False)])
+def box_vehicle(s, model):
+    """The car and the robot as boxes, for an engine that cannot draw models yet. Returns (car, robot)."""
     car = s.obj("CarModel", model)
     s.obj("CarBody", car, pos=(0, 0, 0), scale=(1.8, 0.6, 3.6), comps=[mesh("Box", [0.15, 0.35, 0.85, 1])])
     s.obj("CarCabin", car, pos=(0, 0.5, -0.3), scale=(1.5, 0.5, 1.8), comps=[mesh("Box", [0.6, 0.8, 0.95, 1])])
@@ -281,6 +290,29 @@ def make_vehicle(s):
         s.obj("Arm" + side, robot, pos=(x, 0.9, 0), scale=(0.35, 1.1, 0.35), comps=[mesh("Box", [0.6, 0.6, 0.65, 1])])
         s.obj("Leg" + side, robot, pos=(x * 0.4, -0.1, 0), scale=(0.4, 1.0, 0.45),
               comps=[mesh("Box", [0.3, 0.3, 0.35, 1])])
+    return car, robot
+
+
+def make_vehicle(s):
+    """The car that becomes a robot. Returns (vehicle, camera, launcher)."""
+    rig = s.obj("PlayerRig", tag="PlayerCar")
+    vehicle = s.obj("Vehicle", rig, pos=(0, 0.55, 0), tag="PlayerC", comps=[
+        comp("Rigidbody", mass=1200, drag=0.5, angularDrag=5),
+        comp("BoxCollider", size=[1.8, 1.1, 3.6]),
+    ])
+    if HAS_MODELS:
+        # The car that stands up as a robot (content/models/Robot.gltf): one skinned model, whose clip
+        # "RobotIntocar" folds the robot into the car; its origin is on the ground.
+        model = s.obj("Model", vehicle, pos=(0, -0.55, 0), comps=[
+            comp("ModelInstance", model="Robot"),
+            comp("Animation", clips=["Robot@RobotIntocar"], playAutomatically=False, wrapMode="ClampForever")])
+        car = robot = None
+        clip = "Robot@RobotIntocar"
+    else:
+        model = s.obj("Model", vehicle, comps=[comp("Animation", clips=["Classic/RobotIntocar"],
+                                                     playAutomatically=False)])
+        car, robot = box_vehicle(s, model)
+        clip = "RobotIntocar"
     # The launcher on the roof, its spawn point ahead of the bonnet, its firing sound; two exhaust trails.
     launcher = s.obj("Launcher", vehicle, pos=(0, 0.9, 0.3), comps=[
         comp("AudioSource", clip="RocketFire", playOnAwake=False, volume=0.8)])
@@ -302,7 +334,8 @@ def make_vehicle(s):
               {"name": "Default", "height": 2.2, "distance": 7, "right": 0, "minPitch": -10, "maxPitch": 45,
                "smooth": 8}]))
     s.add(vehicle, comp("ClassicVehicle", body=ref(vehicle, "Rigidbody"), cameraObject=ref(camera),
-                        carModel=ref(car), robotModel=ref(robot), transformAnimation=ref(model, "Animation"),
+                        carModel=ref(car) if car else None, robotModel=ref(robot) if robot else None,
+                        transformAnimation=ref(model, "Animation"), transformClip=clip,
                         carSpeed=10, robotSpeed=4.5, reach=3.5, hitResource="Assets/HitSparks"))
     return vehicle, camera, launcher
 
@@ -397,11 +430,13 @@ def make_scene():
 def main():
     make_environment()
     make_rocket()
-    make_transform_clip()
+    if not HAS_MODELS:
+        make_transform_clip()
     for (mode, number), spec in sorted(LEVELS.items()):
         make_level(mode, number, spec)
     make_scene()
-    missing = [n for n, ok in [("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT)] if not ok]
+    missing = [n for n, ok in [("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT), ("the Robot model", HAS_MODELS)]
+               if not ok]
     if missing:
         print("make-classic: the engine does not register " + ", ".join(missing) + " yet; the scene leaves them out",
               file=sys.stderr)

@@ -80,7 +80,9 @@ def make_loading():
     s.add(house_sound, comp("SoundManager", data="HouseSounds", BG=ref(house_sound, "AudioSource")))
 
     menu_sound = s.obj("soundManager")
-    music = s.obj("MusicSource", menu_sound, comps=[comp("AudioSource", loop=True, playOnAwake=False)])
+    # The menus' music plays through the game mixer's "Music" group, which the settings' music slider sets.
+    music = s.obj("MusicSource", menu_sound, comps=[comp("AudioSource", loop=True, playOnAwake=False,
+                                                         outputAudioMixerGroup="GameMixer/Music")])
     s.add(menu_sound, comp("soundManager",
                            backgroundMusicClips=[{"clips": ["MenuMusic"], "maxVolum": 0.8}],
                            effectClips=[{"name": "buttonClick", "clips": ["buttonClick"], "maxVolum": 1}],

@@ -15,6 +15,7 @@ import os
 from house.scene import (WHITE, SceneFile, call, comp, configure, engine_registers, image, rect, ref, stretch,
                          text)
 from menu import figures
+import menu_dialogs  # the cutscenes' part: the sliding dialogs, the blend-shape lister
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 _args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -119,8 +120,8 @@ class Menu:
             self.s.obj("Label", b, comps=[stretch(), text(caption, size_text)])
         return b
 
-    def back(self, parent, calls):
-        return self.button(parent, "BackBtn", "< Back", (0, 1), (170, 64), (110, -52), calls, color=GREY,
+    def back(self, parent, name, calls):
+        return self.button(parent, name, "< Back", (0, 1), (170, 64), (110, -52), calls, color=GREY,
                            size_text=28)
 
     def coins(self, parent):
@@ -143,6 +144,9 @@ def make_world(s):
     s.obj("Light", rot=(48, -35, 0), comps=[comp("Light", color=[1, 0.95, 0.85, 1], intensity=1.1)])
     if engine_registers("AmbientLight"):  # a brighter garden once scenes may set their own ambient light
         s.obj("Ambient", comps=[comp("AmbientLight", color=[0.55, 0.58, 0.7, 1], intensity=1)])
+    # The turntable's own light, warm, from in front and above.
+    s.obj("StageLight", pos=(0.6, 3.2, -2.4), rot=(55, -10, 0),
+          comps=[comp("Light", type="Spot", color=[1, 0.9, 0.7, 1], intensity=2.2, range=7, spotAngle=50)])
     world = s.obj("Scenery")
     box(s, world, "Ground", (0, -0.05, 8), (60, 0.1, 60), [0.36, 0.62, 0.32, 1])
     box(s, world, "Path", (0, 0.0, 6), (2.2, 0.02, 12), [0.78, 0.72, 0.6, 1])
@@ -152,7 +156,7 @@ def make_world(s):
     box(s, stage, "StageGlow", (0, 0.04, 0), (2.9, 0.04, 2.9), [1.0, 0.85, 0.35, 1], shape="Cylinder")
     table = s.obj("Turntable", stage, pos=(0, 0.1, 0))
     box(s, table, "Disc", (0, 0, 0), (2.5, 0.06, 2.5), [0.2, 0.24, 0.4, 1], shape="Cylinder")
-    box(s, table, "DiscStripe", (0, 0.065, -1.0), (0.5, 0.01, 0.25), GOLD)
+    box(s, table, "DiscStripe", (-1.0, 0.065, 0), (0.25, 0.01, 0.5), GOLD)  # shows the turn when dragged
     previews = []
     for i in range(8):
         f = figures.figure(s, table, "Character%d" % i, i % 2 == 1, i // 2, pos=(0, 0.12, 0), rot=(0, 180, 0),
@@ -227,10 +231,9 @@ def make_home(m, canvas):
     m.label(home, "Subtitle", "Sneak out. Don't get caught.", 30, anchor=(0, 1), box=(620, 40), pos=(340, -150),
             color=SOFT, align="MiddleLeft")
     m.coins(home)
-    play = m.button(home, "PlayBtn", "PLAY", (1, 0), (320, 110), (-230, 200),
+    m.button(home, "PlayBtn", "PLAY", (1, 0), (320, 110), (-230, 200),
                     [m.on("PlayButton"), m.on("openmodeSelection"), show(home, False)], color=GREEN, size_text=54,
                     spin=True)
-    m.s.obj("PlayHint", play, comps=[rect((0.5, 0), (320, 30), (0, -22)), text("choose a mode", 22, SOFT)])
     m.button(home, "SettingsBtn", "Settings", (1, 0), (150, 64), (-310, 90), [m.on("OpenSettigs"), show(home, False)],
              color=GREY, size_text=26)
     return home
@@ -258,7 +261,7 @@ def make_modes(m, canvas, home):
         m.s.obj("ModeBlurb", b, comps=[rect((0.5, 0.5), (300, 90), (0, -80)), text(blurb, 22, SOFT)])
         go = m.s.obj("ModeGo", b, comps=[rect((0.5, 0), (200, 52), (0, 44)), image(color, raycast=False)])
         m.s.obj("ModeGoLabel", go, comps=[stretch(), text("PLAY", 28)])
-    m.back(modes, [m.on("CloseModeSelection"), show(home, True)])
+    m.back(modes, "ModesBackBtn", [m.on("CloseModeSelection"), show(home, True)])
     return modes
 
 
@@ -301,7 +304,7 @@ def make_characters(m, canvas, views, follow):
                         caractersprices=PRICES, notEnoughCoinsBar=ref(bar), buytext=ref(price, "Text"),
                         BuyButton=ref(buy), WatchVideoToUnlockCharacter=ref(video)))
     m.coins(panel)
-    m.back(panel, [m.on("Closecharacterselection"), m.on("openmodeSelection")])
+    m.back(panel, "CharactersBackBtn", [m.on("Closecharacterselection"), m.on("openmodeSelection")])
     return panel, manager
 
 
@@ -334,7 +337,7 @@ def make_levels(m, canvas):
         locks.append(ref(lock))
     s.add(grid, comp("locksunlock", buttons=buttons, Locks=locks))
     m.coins(panel)
-    m.back(panel, [m.on("CloseLevelSelection"), m.on("opencharacterSelection")])
+    m.back(panel, "LevelsBackBtn", [m.on("CloseLevelSelection"), m.on("opencharacterSelection")])
     return panel
 
 
@@ -371,7 +374,7 @@ def make_settings(m, canvas, sound_root, home):
 
 HOW_TO_PLAY = [
     ("Walk", "WASD or the arrow keys", "the stick, bottom left"),
-    ("Look around", "drag with the mouse", "drag on the right of the screen"),
+    ("Look around", "drag with the mouse", "drag on the right side"),
     ("Use, pick up", "E", "the hand button"),
     ("Pause", "Esc", "the pause button, top right"),
     ("Developer overlay", "F1", "-"),
@@ -383,8 +386,8 @@ def make_how_to_play(m, canvas, home):
     card_panel = m.panel(canvas, "HowToPlayPanel", DIM, active=False)
     card = m.card(card_panel, "HowToPlayCard", (0.5, 0.5), (960, 520), (0, -10))
     m.label(card, "HowToPlayTitle", "HOW TO PLAY", 48, anchor=(0.5, 1), box=(900, 70), pos=(0, -45), color=GOLD)
-    m.label(card, "HowToPlayGoal", "Sneak past the grown-ups: if they see you, they chase you. Stay out of their "
-            "sight cones.", 24, anchor=(0.5, 1), box=(900, 40), pos=(0, -100), color=SOFT)
+    m.label(card, "HowToPlayGoal", "If a grown-up sees you, they chase you: keep out of their "
+            "sight.", 24, anchor=(0.5, 1), box=(900, 40), pos=(0, -100), color=SOFT)
     m.label(card, "KeysHeader", "Keyboard and mouse", 26, anchor=(0.5, 1), box=(300, 40), pos=(30, -150), color=GOLD)
     m.label(card, "TouchHeader", "Touch", 26, anchor=(0.5, 1), box=(300, 40), pos=(320, -150), color=GOLD)
     for k, (what, keys, touch) in enumerate(HOW_TO_PLAY):
@@ -415,6 +418,8 @@ def make_main_menu():
     s.add(handler, comp("MainMenuUIHandler", SettingsPanel=ref(settings), ModesSelectionPanel=ref(modes),
                         CharacterSelectionPanel=ref(characters), LevelsSelectionPanel=ref(levels)))
     s.add(canvas, comp("updatecoinsui", Showtext=m.coin_texts))
+    if engine_registers("DialogAnimation") and engine_registers("Test"):
+        menu_dialogs.place(s, handler, home)
     s.write("MainMenu")
 
 

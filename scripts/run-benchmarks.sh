@@ -3,6 +3,11 @@
 set -euo pipefail
 build=$1
 status=0
+# The house frame is measured beside a build of the engine before the frame-cost work (see build-baseline.sh).
+if [ -z "${SNEAK_BASELINE_BINARY:-}" ]; then
+  SNEAK_BASELINE_BINARY=$(bash "$(dirname "$0")/build-baseline.sh") || SNEAK_BASELINE_BINARY=""
+  export SNEAK_BASELINE_BINARY
+fi
 for b in $(find "$build/bench" -type f -executable -name 'bench_*' | sort); do
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true || status=1

@@ -23,7 +23,9 @@ for fuzzer in "${fuzzers[@]}"; do
   artifacts="$build/fuzz-artifacts/$name"
   mkdir -p "$artifacts"
   echo "run-fuzzers: $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Inputs up to 64 KiB reach the nesting limit in every form (a hierarchy of children, a field value) and the
+  # object-width paths; the seeds start some of them there.
+  if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$artifacts/" "$work" ${seeds:+"$seeds"} > "$build/$name.log" 2>&1; then
     echo "run-fuzzers: $name FOUND A PROBLEM; see $build/$name.log and $artifacts" >&2
     tail -40 "$build/$name.log" >&2

@@ -1,8 +1,11 @@
 // The real game, as a player runs it: frame times in a 1280x720 window over 600 frames of the largest scene
 // there is (the house once it exists, else the demo), process start to first frame, and peak memory with the
 // window and headless. Without a display the benchmark runs itself again under `xvfb-run -a` (Mesa's
-// llvmpipe draws there). Targets: p99 frame <= 16.7 ms, first frame <= 300 ms, peak memory <= 200 MB with the
-// window and <= 80 MB headless.
+// llvmpipe draws there). Targets: p99 frame <= 12 ms, first frame <= 300 ms, peak memory <= 200 MB with the
+// window and <= 80 MB headless. The headless house frame also runs on a build of the engine before the
+// frame-cost work ($SNEAK_BASELINE_BINARY, which scripts/run-benchmarks.sh builds with
+// scripts/build-baseline.sh), one run after the other, so both medians come from the same machine and moment:
+// target, this build's median at most half the baseline's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -35,9 +38,9 @@ struct Run {
   double median = 0, p99 = 0, firstFrame = 0, peakMb = 0;
 };
 
-Run RunGame(const std::string& args) {
+Run RunGame(const std::string& args, const std::string& binary = SNEAKOUT_BINARY) {
   Run r;
-  const std::string command = std::string(SNEAKOUT_BINARY) + " " + args + " 2>&1";
+  const std::string command = binary + " " + args + " 2>&1";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
   std::string out;
@@ -64,7 +67,7 @@ void BM_WindowFrames(benchmark::State& state) {
   if (!r.ok) return state.SkipWithError("the windowed run failed");
   state.counters["median_ms"] = r.median;
   state.counters["p99_ms"] = r.p99;
-  state.counters["p99_target_ms"] = 16.7;
+  state.counters["p99_target_ms"] = 12;
   state.counters["first_frame_ms"] = r.firstFrame;
   state.counters["first_frame_target_ms"] = 300;
   state.counters["peak_MB"] = r.peakMb;
@@ -85,6 +88,31 @@ void BM_HeadlessFrames(benchmark::State& state) {
   state.SetLabel(kScene);
 }
 BENCHMARK(BM_HeadlessFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same headless frames, this build against the baseline build, taking turns so that a busy neighbour slows
+// both alike; the best median of each over the rounds.
+void BM_HeadlessFramesAgainstBaseline(benchmark::State& state) {
+  const char* baseline = std::getenv("SNEAK_BASELINE_BINARY");
+  if (!baseline || !*baseline || !std::filesystem::exists(baseline)) {
+    return state.SkipWithError("no baseline build: set SNEAK_BASELINE_BINARY (scripts/build-baseline.sh makes one)");
+  }
+  const std::string args = "--headless --scene " + kScene + " --fixed-dt 0.0166667 --frames 600 --stats";
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      const Run now = RunGame(args), before = RunGame(args, baseline);
+      if (!now.ok || !before.ok) return state.SkipWithError("a headless run failed");
+      ours = round == 0 ? now.median : std::min(ours, now.median);
+      theirs = round == 0 ? before.median : std::min(theirs, before.median);
+    }
+  }
+  state.counters["median_ms"] = ours;
+  state.counters["baseline_median_ms"] = theirs;
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["ratio_target"] = 0.5;
+  state.SetLabel(kScene);
+}
+BENCHMARK(BM_HeadlessFramesAgainstBaseline)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

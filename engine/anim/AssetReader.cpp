@@ -1,9 +1,10 @@
 #include "engine/anim/AssetReader.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <optional>
 
 #include "engine/anim/AnimAssets.h"
+#include "engine/content/Content.h"
 
 namespace engine {
 
@@ -113,20 +114,20 @@ const AssetReader::Json* AssetReader::OptionalArray(const Json& object, const Pa
   return &*it;
 }
 
+// Read as every content file is: not a directory, device or pipe, no NUL byte, nested no deeper than a file may be.
 bool ReadJsonFile(const std::string& file, content::Json& out, AssetReader& reader) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
     reader.FailMessage({}, "cannot open the file");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    out = content::Json::parse(text.str());
-  } catch (const content::Json::parse_error& e) {
-    reader.FailMessage({}, std::string("not valid JSON: ") + e.what());
+  std::vector<content::ContentIssue> issues;
+  std::optional<content::Json> json = content::ReadJsonFile(file, issues);
+  if (!json) {
+    reader.FailMessage({}, issues.empty() ? std::string("cannot be read") : issues.front().message);
     return false;
   }
+  out = std::move(*json);
   return true;
 }
 

@@ -17,9 +17,15 @@ class AudioClip {
 
   AudioClip(std::string name, std::vector<float> stereoFrames);
 
-  // Parses a RIFF WAVE file of 8-bit unsigned or 16-bit signed PCM, mono or stereo, any rate. Returns null
-  // and fills `error` with what was wrong when the bytes are not such a file.
+  // Decodes a RIFF WAVE file (through SDL: PCM of 8 to 32 bits, float, ADPCM; any channel count and rate) or an
+  // Ogg Vorbis stream (through stb_vorbis: music and long clips). Returns null and fills `error` with what was
+  // wrong when the bytes are not such a sound.
   static std::shared_ptr<AudioClip> FromWav(std::string name, std::span<const uint8_t> bytes, std::string& error);
+  static std::shared_ptr<AudioClip> FromOgg(std::string name, std::span<const uint8_t> bytes, std::string& error);
+  // Either, by the bytes ("OggS" or "RIFF").
+  static std::shared_ptr<AudioClip> FromBytes(std::string name, std::span<const uint8_t> bytes, std::string& error);
+  // A file of either kind; errors name the path.
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string& error);
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);
   // A clip of silence (tests, and the placeholder for a missing sound).
   static std::shared_ptr<AudioClip> Silence(std::string name, double seconds);

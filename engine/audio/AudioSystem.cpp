@@ -60,8 +60,14 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
   std::string key(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   std::string error;
-  const std::string file = FileOf(key, ".wav", error);
-  auto clip = file.empty() ? nullptr : AudioClip::LoadWav(file, error);
+  std::string file = FileOf(key, ".wav", error);
+  if (std::error_code ec; !file.empty() && !std::filesystem::exists(file, ec)) {
+    // Music and long clips may be Ogg Vorbis instead.
+    std::string oggError;
+    const std::string ogg = FileOf(key, ".ogg", oggError);
+    if (!ogg.empty() && std::filesystem::exists(ogg, ec)) file = ogg;
+  }
+  auto clip = file.empty() ? nullptr : AudioClip::LoadFile(file, error);
   if (!clip) Log::Error("Audio: sound \"{}\" not loaded: {}", key, error);
   clips_[key] = clip;  // a failure is remembered too, so it is reported once
   return clip;

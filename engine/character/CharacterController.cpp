@@ -138,7 +138,32 @@ uint8_t CharacterController::MoveFrom(Vec3& centre, Vec3 motion, float stepUp) {
 
 uint8_t CharacterController::Move(Vec3 motion) {
   if (!isActiveAndEnabled()) return kCollidedNone;
+  PhysicsWorld& physics = world().GetSystem<PhysicsWorld>();
   const Vec3 start = WorldCentre();
+  const Capsule capsule = CapsuleAt(start);
+  const MoveInputs inputs{start,
+                          capsule.bottom,
+                          capsule.top,
+                          motion,
+                          capsule.radius,
+                          skinWidth,
+                          stepOffset,
+                          slopeLimit,
+                          collisionLayers,
+                          grounded_,
+                          SceneObject::layerChanges()};
+  const uint64_t revision = physics.Revision();
+  // Everything the sweeps below could touch lies within this box.
+  const Vec3 reach(glm::length(motion) + stepOffset + skinWidth + capsule.radius + 0.5f);
+  const Vec3 lo = glm::min(capsule.bottom, capsule.top) - reach, hi = glm::max(capsule.bottom, capsule.top) + reach;
+  if (still_.valid && still_.inputs == inputs && !physics.ChangedSince(still_.revision, lo, hi, this)) {
+    // Standing still with nothing moved nearby: the sweeps would find what they found last time.
+    still_.revision = revision;
+    grounded_ = still_.grounded;
+    transform().SetPosition(transform().position() + (start - start));
+    velocity_ = Vec3(0);
+    return still_.flags;
+  }
   Vec3 centre = start;
   Depenetrate(centre);
   const bool wasGrounded = grounded_;
@@ -154,10 +179,18 @@ uint8_t CharacterController::Move(Vec3 motion) {
   transform().SetPosition(transform().position() + (attempt - start));
   const float dt = Time::Get().deltaTime();
   velocity_ = dt > 0 ? (attempt - start) / dt : Vec3(0);
+  still_.valid = attempt == start;
+  if (still_.valid) {
+    still_.inputs = inputs;
+    still_.revision = revision;
+    still_.flags = flags;
+    still_.grounded = grounded_;
+  }
   return flags;
 }
 
 void CharacterController::Teleport(Vec3 position) {
+  still_.valid = false;
   transform().SetPosition(position);
   verticalSpeed_ = 0;
   velocity_ = Vec3(0);

@@ -78,11 +78,31 @@ class CharacterController : public CapsuleCollider {
   uint8_t MoveFrom(Vec3& centre, Vec3 motion, float stepUp);
   float InputYaw() const;
 
+  // Everything a Move's outcome depends on besides the colliders around it.
+  struct MoveInputs {
+    Vec3 centre, bottom, top, motion;
+    float radius, skinWidth, stepOffset, slopeLimit;
+    LayerMask layers;
+    bool grounded;
+    uint64_t layerChanges;
+    friend bool operator==(const MoveInputs&, const MoveInputs&) = default;
+  };
+  // The last Move, when it went nowhere: asked again the same with nothing changed nearby, it goes nowhere
+  // again, so a character standing still sweeps nothing.
+  struct StillMove {
+    bool valid = false;
+    MoveInputs inputs{};
+    uint64_t revision = 0;
+    uint8_t flags = 0;
+    bool grounded = false;
+  };
+
   Vec2 moveInput_{0, 0};
   float inputYaw_ = 0;
   float verticalSpeed_ = 0;
   bool grounded_ = false;
   Vec3 velocity_{0, 0, 0};
+  StillMove still_;
 };
 
 }  // namespace engine

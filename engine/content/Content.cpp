@@ -1,7 +1,16 @@
 #include "engine/content/Content.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <unordered_map>
 
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneLoader.h"
@@ -95,7 +104,8 @@ std::string DisplayName(const fs::path& file) {
 }
 
 // Content files are read by simdjson (several times faster than nlohmann's own lexer, which reads a character at
-// a time) and the loader's tree is then built in one walk, every array and object sized before it is filled.
+// a time) and the loader's tree is then built in one walk, every array and object sized before it is filled. The
+// walk recurses once per level, which the parser has already bounded to kMaxJsonDepth.
 void ToJson(simdjson::dom::element e, Json& out) {
   using simdjson::dom::element_type;
   switch (e.type()) {
@@ -113,13 +123,24 @@ void ToJson(simdjson::dom::element e, Json& out) {
       out = Json::object();
       auto& object = out.get_ref<Json::object_t&>();
       object.reserve(members.size());
-      // A key written twice keeps its first place and its last value, as nlohmann's own parser does.
+      // A key written twice keeps its first place and its last value, as nlohmann's own parser does. Small
+      // objects look for an earlier copy of a key among their few members; wide ones keep an index, so that
+      // reading an object costs time in proportion to its size, however many keys it has.
+      constexpr size_t kScanUpTo = 16;
+      std::unordered_map<std::string_view, size_t> index;
+      const bool wide = members.size() > kScanUpTo;
+      if (wide) index.reserve(members.size());
       for (simdjson::dom::key_value_pair member : members) {
         Json* slot = nullptr;
-        for (auto& [key, value] : object) {
-          if (key == member.key) {
-            slot = &value;
-            break;
+        if (wide) {
+          auto [at, fresh] = index.try_emplace(member.key, object.size());
+          if (!fresh) slot = &object.Json::object_t::Container::operator[](at->second).second;
+        } else {
+          for (auto& [key, value] : object) {
+            if (key == member.key) {
+              slot = &value;
+              break;
+            }
           }
         }
         if (!slot) {
@@ -159,21 +180,20 @@ namespace {
 
 simdjson::dom::parser& Parser() {
   // The parser keeps its buffers, sized for the largest file read so far, so that the next file asks the system
-  // for nothing.
-  thread_local simdjson::dom::parser parser;
+  // for nothing. It refuses a text nested deeper than a file may be.
+  thread_local simdjson::dom::parser parser = [] {
+    simdjson::dom::parser p;
+    if (p.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxJsonDepth) != simdjson::SUCCESS) {
+      throw std::bad_alloc();
+    }
+    return p;
+  }();
   return parser;
 }
 
-// `padded`: SIMDJSON_PADDING readable bytes follow the text, so simdjson reads it where it is.
-std::optional<Json> ParseFast(std::string_view text, bool padded) {
-  simdjson::dom::element root;
-  if (Parser().parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
-  return ToJson(root);
-}
-
 // Frees `json` below `depth` levels leaf-first, so that every container is already empty when nlohmann frees
-// it (it would otherwise copy each container's items onto a scratch stack of its own first). Deeper levels, which
-// only a file nlohmann alone could read may have, are left to nlohmann's own (non-recursive) freeing.
+// it (it would otherwise copy each container's items onto a scratch stack of its own first). Deeper levels are
+// left to nlohmann's own (non-recursive) freeing.
 void FreeLeafFirst(Json& json, int depth) {
   if (depth <= 0) return;
   if (json.is_array()) {
@@ -187,50 +207,254 @@ void FreeLeafFirst(Json& json, int depth) {
   }
 }
 
+std::string TooDeep(int depth) {
+  return "nested " + std::to_string(depth) + " levels deep (objects and arrays inside each other); a file may nest " +
+         std::to_string(kMaxJsonDepth) + " at most";
+}
+
+// Line and column (from 1) of the character at `byte` (from 1, as nlohmann counts).
+std::string LineAndColumn(std::string_view text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n')
+      line++, column = 1;
+    else
+      column++;
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// What simdjson refuses, nlohmann decides: it reads the rare valid texts simdjson does not (a byte order mark,
+// integers beyond 64 bits), and for bad ones it tells the line and column. It reads them here event by event
+// (without building a tree, which for an ordered tree would cost time with the square of an object's width) into a
+// text simdjson reads: the same values, the large integers written as the floating-point numbers nlohmann makes
+// of them.
+class Rewriter final : public nlohmann::json_sax<Json> {
+ public:
+  std::string out;
+  std::string error;  // the first problem, with its place
+
+  explicit Rewriter(std::string_view text) : text_(text) { out.reserve(text.size() + 16); }
+
+  bool null() override { return Value("null"); }
+  bool boolean(bool value) override { return Value(value ? "true" : "false"); }
+  bool number_integer(number_integer_t value) override { return Value(std::to_string(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Value(std::to_string(value)); }
+  bool number_float(number_float_t value, const string_t& written) override {
+    if (!std::isfinite(value)) {
+      error = "not valid JSON: the number " + written.substr(0, 40) + " is too large for any number";
+      return false;
+    }
+    char digits[32];
+    // Seventeen significant digits give back the very same double; the exponent keeps it a float for simdjson.
+    std::snprintf(digits, sizeof digits, "%.17e", value);
+    return Value(digits);
+  }
+  bool string(string_t& value) override { return Value(Quoted(value)); }
+  bool binary(binary_t&) override { return false; }  // never in JSON text
+  bool start_object(std::size_t) override { return Open('{'); }
+  bool key(string_t& value) override {
+    Separate();
+    out += Quoted(value);
+    out += ':';
+    afterKey_ = true;
+    return true;
+  }
+  bool end_object() override { return Close('}'); }
+  bool start_array(std::size_t) override { return Open('['); }
+  bool end_array() override { return Close(']'); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    std::string what = e.what();
+    if (const auto* p = dynamic_cast<const nlohmann::detail::parse_error*>(&e)) {
+      if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+      error = "not valid JSON at " + LineAndColumn(text_, p->byte) + ": " + what;
+    } else {
+      error = "not valid JSON: " + what;  // a number too large for any type, and the like
+    }
+    return false;
+  }
+
+ private:
+  static std::string Quoted(const std::string& s) {
+    return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  // A comma before every item but a container's first, and none after a key.
+  void Separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+    } else if (!first_.empty()) {
+      if (!first_.back()) out += ',';
+      first_.back() = false;
+    }
+  }
+  bool Value(std::string_view text) {
+    Separate();
+    out += text;
+    return true;
+  }
+  bool Open(char bracket) {
+    Separate();
+    out += bracket;
+    first_.push_back(true);
+    return true;
+  }
+  bool Close(char bracket) {
+    out += bracket;
+    first_.pop_back();
+    return true;
+  }
+
+  std::string_view text_;
+  std::vector<bool> first_;  // per open container: no item yet
+  bool afterKey_ = false;
+};
+
+// Parses `text` into `doc` with simdjson, or through nlohmann when simdjson refuses it. Every text is first
+// checked for what no parser should be given (a NUL byte, too deep a nesting).
+bool ParseDocument(std::string_view text, bool padded, const std::string& displayName, simdjson::dom::document* doc,
+                   simdjson::dom::element& root, std::vector<ContentIssue>& issues) {
+  auto parse = [&](const char* data, size_t size, bool copy) {
+    auto result = doc ? Parser().parse_into_document(*doc, data, size, copy) : Parser().parse(data, size, copy);
+    return result.get(root);
+  };
+  const simdjson::error_code fast = parse(text.data(), text.size(), !padded);
+  if (fast == simdjson::SUCCESS) return true;
+  if (std::string problem = JsonTextProblem(text); !problem.empty()) {
+    issues.push_back({displayName, "", std::move(problem)});
+    return false;
+  }
+  Rewriter rewriter(text);
+  if (!Json::sax_parse(text.begin(), text.end(), &rewriter) || !rewriter.error.empty()) {
+    issues.push_back({displayName, "", rewriter.error.empty() ? "not valid JSON" : rewriter.error});
+    return false;
+  }
+  if (parse(rewriter.out.data(), rewriter.out.size(), true) == simdjson::SUCCESS) return true;
+  issues.push_back({displayName, "", std::string("cannot be read: ") + simdjson::error_message(fast)});
+  return false;
+}
+
+std::optional<Json> ParseAny(std::string_view text, bool padded, const std::string& displayName,
+                             std::vector<ContentIssue>& issues) {
+  simdjson::dom::element root;
+  if (!ParseDocument(text, padded, displayName, nullptr, root, issues)) return std::nullopt;
+  return ToJson(root);
+}
+
+// Reads the whole of `file` into `buffer` with `padding` bytes to spare behind the text; the text's length in
+// `length`. Opened without waiting (a pipe with no writer would otherwise block the open), then refused unless it
+// is a regular file; read up to `maxBytes`, whatever its size said.
+bool ReadWhole(const fs::path& file, std::string& buffer, size_t padding, size_t maxBytes, size_t& length,
+               std::string& error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot be read (missing or unreadable)";
+    return false;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = "is a directory, not a file";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "is not a regular file (a device, a pipe or a socket is never read)";
+    return false;
+  }
+  const auto tooLarge = [&] {
+    error = "is larger than " + std::to_string(maxBytes >> 20) + " MiB, more than a file may be";
+    return false;
+  };
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge();
+  // One byte more than the size said, to see a file that grew while it was read.
+  size_t capacity = static_cast<size_t>(st.st_size) + 1;
+  buffer.resize(capacity + padding);
+  length = 0;
+  for (;;) {
+    if (length == capacity) {
+      if (capacity > maxBytes) return tooLarge();
+      capacity = std::min(maxBytes + 1, capacity * 2);
+      buffer.resize(capacity + padding);
+    }
+    const ssize_t n = ::read(fd, buffer.data() + length, capacity - length);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::string("cannot be read (") + std::strerror(errno) + ")";
+      return false;
+    }
+    length += static_cast<size_t>(n);
+  }
+  if (length > maxBytes) return tooLarge();
+  if (const void* nul = std::memchr(buffer.data(), 0, length)) {
+    error = "holds a NUL byte at byte " + std::to_string(static_cast<const char*>(nul) - buffer.data() + 1) +
+            ": a text file holds none";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string JsonTextProblem(std::string_view text) {
+  if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+    return "holds a NUL byte at byte " + std::to_string(static_cast<const char*>(nul) - text.data() + 1) +
+           ": a text file holds none";
+  }
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest > kMaxJsonDepth ? TooDeep(deepest) : std::string();
+}
+
+int JsonDepth(const Json& json) {
+  int deepest = 0;
+  std::vector<std::pair<const Json*, int>> open{{&json, 1}};
+  while (!open.empty()) {
+    auto [value, depth] = open.back();
+    open.pop_back();
+    if (value->is_array()) {
+      deepest = std::max(deepest, depth);
+      for (const Json& item : *value) open.emplace_back(&item, depth + 1);
+    } else if (value->is_object()) {
+      deepest = std::max(deepest, depth);
+      for (const auto& member : value->items()) open.emplace_back(&member.value(), depth + 1);
+    }
+  }
+  return deepest;
+}
+
+bool ReadTextFile(const fs::path& file, std::string& out, std::string& error, size_t maxBytes) {
+  size_t length = 0;
+  if (!ReadWhole(file, out, 0, maxBytes, length, error)) return false;
+  out.resize(length);
+  return true;
+}
 
 void FreeJson(Json& json) {
   FreeLeafFirst(json, 64);
   json = nullptr;
 }
-
-namespace {
-
-// What simdjson refuses, nlohmann decides: it reads the rare valid files simdjson does not (integers beyond 64
-// bits, a byte order mark, nesting deeper than 1024), and for bad ones it tells the line and column.
-std::optional<Json> ParseSlow(std::string_view text, const std::string& displayName,
-                              std::vector<ContentIssue>& issues) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // e.byte counts the offending character itself (from 1): the column is that character's own.
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n')
-        line++, column = 1;
-      else
-        column++;
-    }
-    std::string what = e.what();
-    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-    issues.push_back(
-        {displayName, "",
-         "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what});
-    return std::nullopt;
-  } catch (const Json::exception& e) {
-    // A number too large for any type, and the like.
-    issues.push_back({displayName, "", std::string("not valid JSON: ") + e.what()});
-    return std::nullopt;
-  }
-}
-
-std::optional<Json> ParseAny(std::string_view text, bool padded, const std::string& displayName,
-                             std::vector<ContentIssue>& issues) {
-  if (auto fast = ParseFast(text, padded)) return fast;
-  return ParseSlow(text, displayName, issues);
-}
-
-}  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, const std::string& displayName,
                               std::vector<ContentIssue>& issues) {
@@ -238,27 +462,16 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& displayN
 }
 
 std::optional<std::string_view> ReadFileText(const fs::path& file, std::vector<ContentIssue>& issues) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    issues.push_back({DisplayName(file), "", "cannot be read (missing or unreadable)"});
-    return std::nullopt;
-  }
   // Read into a buffer kept for the next file, with simdjson's padding behind the text: nothing is copied and no
   // large block is asked of the system per file.
   thread_local std::string buffer;
-  std::error_code ec;
-  auto size = fs::file_size(file, ec);
-  if (ec || size == 0) {  // not a regular file: read what comes
-    std::ostringstream text;
-    text << in.rdbuf();
-    buffer = text.str();
-    size_t length = buffer.size();
-    buffer.resize(length + simdjson::SIMDJSON_PADDING);
-    return std::string_view(buffer.data(), length);
+  size_t length = 0;
+  std::string error;
+  if (!ReadWhole(file, buffer, simdjson::SIMDJSON_PADDING, kMaxTextFileBytes, length, error)) {
+    issues.push_back({DisplayName(file), "", std::move(error)});
+    return std::nullopt;
   }
-  buffer.resize(size + simdjson::SIMDJSON_PADDING);
-  in.read(buffer.data(), static_cast<std::streamsize>(size));
-  return std::string_view(buffer.data(), static_cast<size_t>(in.gcount()));
+  return std::string_view(buffer.data(), length);
 }
 
 std::optional<Json> ReadJsonFile(const fs::path& file, std::vector<ContentIssue>& issues) {
@@ -269,18 +482,19 @@ std::optional<Json> ReadJsonFile(const fs::path& file, std::vector<ContentIssue>
 
 bool ParseText(std::string_view text, bool padded, const std::string& displayName, JsonText& out,
                std::vector<ContentIssue>& issues) {
-  if (Parser().parse_into_document(out.doc, text.data(), text.size(), !padded).get(out.root) == simdjson::SUCCESS) {
-    return true;
-  }
-  auto tree = ParseSlow(text, displayName, issues);
-  return tree && ParseTree(*tree, displayName, out, issues);
+  return ParseDocument(text, padded, displayName, &out.doc, out.root, issues);
 }
 
 bool ParseTree(const Json& json, const std::string& displayName, JsonText& out, std::vector<ContentIssue>& issues) {
+  // A tree made by code may nest deeper than any file could: measured before it is written out (recursively).
+  if (int depth = JsonDepth(json); depth > kMaxJsonDepth) {
+    issues.push_back({displayName, "", TooDeep(depth)});
+    return false;
+  }
   std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (Parser().parse_into_document(out.doc, text.data(), text.size()).get(out.root) == simdjson::SUCCESS) return true;
-  // Written out by nlohmann, the text is good JSON: only its depth can be more than simdjson reads.
-  issues.push_back({displayName, "", "nested more than 1024 levels deep, deeper than a content file may be"});
+  simdjson::error_code error = Parser().parse_into_document(out.doc, text.data(), text.size()).get(out.root);
+  if (error == simdjson::SUCCESS) return true;
+  issues.push_back({displayName, "", std::string("cannot be read: ") + simdjson::error_message(error)});
   return false;
 }
 
@@ -288,12 +502,14 @@ const std::vector<std::string>& LayerNames() {
   RootState& state = Root();
   if (state.layers) return *state.layers;
   state.layers.emplace(32);
-  std::ifstream in(ContentDir() / "layers.json");
-  if (!in) return *state.layers;
-  std::ostringstream text;
-  text << in.rdbuf();
-  Json j = Json::parse(text.str(), nullptr, false);
-  if (j.is_object() && j.contains("layers")) j = j["layers"];
+  std::error_code ec;
+  if (!fs::exists(ContentDir() / "layers.json", ec)) return *state.layers;
+  // A bad file leaves the names empty here; `sneakout validate` reports it.
+  std::vector<ContentIssue> issues;
+  auto file = ReadJsonFile(ContentDir() / "layers.json", issues);
+  if (!file) return *state.layers;
+  Json j = std::move(*file);
+  if (j.is_object() && j.contains("layers")) j = Json(std::move(j["layers"]));
   if (!j.is_array()) return *state.layers;
   for (size_t i = 0; i < j.size() && i < 32; ++i) {
     if (j[i].is_string())

@@ -46,6 +46,25 @@ std::optional<std::filesystem::path> ResolveContentName(std::string_view name, s
 // A file's name for messages: relative to the content root when inside it.
 std::string DisplayName(const std::filesystem::path& file);
 
+// No JSON the game reads (content, settings, remote configuration, playthroughs) may nest objects and arrays more
+// than this deep: a deeper text is refused, with its depth, before anything walks it, so that no walk over a file
+// (reading, checking, writing out) can run out of stack. Shipped files nest 17 levels at most.
+inline constexpr int kMaxJsonDepth = 256;
+// Nor may a file the game reads as text be larger than this (the largest scene is a few hundred kilobytes).
+inline constexpr size_t kMaxTextFileBytes = size_t{64} << 20;
+
+// Reads a whole file as text. Refused, with the reason in `error` (without the file's name): anything but a
+// regular file (a directory, a device such as /dev/zero, a pipe: none can block the game or feed it without end),
+// a file larger than `maxBytes`, and text holding a NUL byte (nothing after it would be read as JSON).
+bool ReadTextFile(const std::filesystem::path& file, std::string& out, std::string& error,
+                  size_t maxBytes = kMaxTextFileBytes);
+
+// What makes a JSON text unfit to be parsed at all, or empty: a NUL byte, or nesting deeper than kMaxJsonDepth
+// (counted in one pass over the brackets outside strings, so a text of any depth is measured safely).
+std::string JsonTextProblem(std::string_view text);
+// How deeply a parsed tree nests (0 for a number, 1 for [1]), measured without recursion.
+int JsonDepth(const Json& json);
+
 // Reads and parses a JSON file; a missing file or bad JSON becomes one issue (with line and column).
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::vector<ContentIssue>& issues);
 std::optional<Json> ParseJson(std::string_view text, const std::string& displayName, std::vector<ContentIssue>& issues);

@@ -10,8 +10,13 @@
 //   (the house-mode cash display shows the real "Coins" balance). A float key read as an int answers the value
 //   truncated toward zero, as a cast would (1.9 -> 1, -1.9 -> -1; NaN -> 0; beyond the int range it saturates).
 // - An absent key answers the reader's default, or 0 / 0.0 when it gives none.
-// - A store that cannot be read (corrupt, not a database) is moved aside as prefs.db.corrupt-<time>, kept for
-//   inspection, and the game starts from defaults with an error line in the log.
+// - A store that cannot be read (corrupt, not a database, not a regular file, a table this game did not make) is
+//   moved aside as prefs.db.corrupt-<time>, kept for inspection, and the game starts from defaults with an error
+//   line in the log. A single stored value the game never writes (text, an integer beyond 32 bits) reads as the
+//   key's default, and the log names it.
+// - The commit at the end of a frame never waits: while another process holds the store's write lock it fails at
+//   once and is tried again the next frame, every change kept. The log says when saving starts failing and when
+//   it works again; quitting waits for the lock a little, and says what could not be saved.
 //
 // Game code uses the static accessors: engine::Prefs::GetInt("Coins"), which reach the current World's store.
 // Tests point new stores at a temporary directory with engine::Prefs::UseDirectory(dir).
@@ -26,6 +31,7 @@
 #include "engine/core/World.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -43,8 +49,13 @@ class PrefStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
 
-  // Writes every changed key in one transaction. False (the keys stay pending) when the disk refuses.
+  // Writes every changed key in one transaction, without waiting for a lock. False (the keys stay pending) when
+  // the disk or another process refuses.
   bool Commit();
+  // The same at quit: waits up to kQuitWaitMs for another process's lock, and logs what could not be saved.
+  bool Flush();
+  static constexpr int kOpenWaitMs = 2000;
+  static constexpr int kQuitWaitMs = 1000;
   size_t pendingCount() const { return dirty_.size(); }
   const std::filesystem::path& file() const { return file_; }
   // False when the store runs from memory only (its directory could not be used).
@@ -63,7 +74,9 @@ class PrefStore {
   const Value* Find(std::string_view key) const;
   void Write(std::string_view key, Value value);
   bool Open();
-  bool LoadAll(std::string& error);
+  bool LoadAll(std::string& error, bool& unreadable);
+  static bool ReadValue(sqlite3_stmt* stmt, Value& v);
+  bool Save(int waitMs);
   void MoveAside(const std::string& reason);
   void Close();
 
@@ -72,7 +85,8 @@ class PrefStore {
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
   std::unordered_set<std::string, Hash, std::equal_to<>> dirty_;
-  bool commitFailedLogged_ = false;
+  bool saveFailing_ = false;
+  std::string lastError_;
 };
 
 // Owns the World's store and commits it at the end of every frame, at quit and on going to the background.
@@ -84,7 +98,7 @@ class PrefSystem final : public WorldSystem {
   void OnApplicationPause(bool paused) override {
     if (paused) store_->Commit();
   }
-  void OnQuit() override { store_->Commit(); }
+  void OnQuit() override { store_->Flush(); }
 
   PrefStore& store() { return *store_; }
 

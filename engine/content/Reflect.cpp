@@ -195,13 +195,29 @@ std::vector<std::string> TypeRegistry::TypeNames() const {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+bool ReadFinite(const Json& j, double largest, double& out) {
+  out = j.get<double>();
+  return std::fabs(out) <= largest;  // false for infinity and NaN too
+}
+
+std::string Range::Expected(bool integer) const {
+  std::string out = integer ? "an integer from " : "a number from ";
+  ShowNumber(min, out);
+  out += " to ";
+  ShowNumber(max, out);
+  return out;
+}
+
 bool ReadNumbers(const Json& j, float* out, size_t n, std::string_view expected, ReadContext& ctx,
                  const PathRef& path) {
   if (!j.is_array() || j.size() != n) return ctx.Fail(path, expected, j), false;
   for (size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) return ctx.Fail(path.Index(i), "a number", j[i]), false;
-    out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) return ctx.Fail(path.Index(i), "a finite number", j[i]), false;
+    double v = 0;
+    if (!ReadFinite(j[i], std::numeric_limits<float>::max(), v)) {
+      return ctx.Fail(path.Index(i), "a finite number", j[i]), false;
+    }
+    out[i] = static_cast<float>(v);
   }
   return true;
 }

@@ -326,11 +326,18 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
   }
 };
 
+// A finite number that fits a float or double (a file's 1e300 would otherwise become infinity in a float).
+bool ReadFinite(const Json& j, double largest, double& out);
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(const Json& j, T& out, ReadContext& ctx, const PathRef& path) {
     if (!j.is_number()) return ctx.Fail(path, "a number", j), false;
-    out = j.get<T>();
+    double v = 0;
+    if (!ReadFinite(j, static_cast<double>(std::numeric_limits<T>::max()), v)) {
+      return ctx.Fail(path, "a finite number", j), false;
+    }
+    out = static_cast<T>(v);
     return true;
   }
   static void Show(T value, std::string& out) { ShowNumber(static_cast<double>(value), out); }
@@ -598,6 +605,14 @@ bool ReadLayerMask(const Json& j, uint32_t& out, ReadContext& ctx, const PathRef
 // ---------------------------------------------------------------------------------------------------------------
 // The builder handed to a registration function.
 
+// The bounds of a number field's value in a file (both included).
+struct Range {
+  double min;
+  double max;
+  // "an integer from 0 to 10000", "a number from 0 to 0.25".
+  std::string Expected(bool integer) const;
+};
+
 template <class T>
 class TypeBuilder {
  public:
@@ -610,6 +625,29 @@ class TypeBuilder {
         {std::string(name),
          [member](void* o, const Json& j, ReadContext& ctx, const PathRef& p) {
            return Codec<M>::Read(j, static_cast<T*>(o)->*member, ctx, p);
+         },
+         [member](const void* o, std::string& out) { ShowValue<M>(static_cast<const T*>(o)->*member, out); }});
+    return *this;
+  }
+
+  // A number field whose value, when a file sets it, must lie in [range.min, range.max]: for fields where a
+  // value that reads well would flood or stall the game (a million particles a frame, a loading bar of 1e30
+  // steps). Write the reason for the bounds beside the call. Code may still set any value.
+  template <class C, class M>
+  TypeBuilder& Field(std::string_view name, M C::*member, Range range) {
+    static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
+    static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "a range bounds a number field");
+    info_.fields.push_back(
+        {std::string(name),
+         [member, range](void* o, const Json& j, ReadContext& ctx, const PathRef& p) {
+           M value{};
+           if (!Codec<M>::Read(j, value, ctx, p)) return false;
+           // Compared in the field's own type, so that a bound such as 0.005 is itself a good float value.
+           if (!(value >= static_cast<M>(range.min) && value <= static_cast<M>(range.max))) {
+             return ctx.Fail(p, range.Expected(std::is_integral_v<M>), j), false;
+           }
+           static_cast<T*>(o)->*member = value;
+           return true;
          },
          [member](const void* o, std::string& out) { ShowValue<M>(static_cast<const T*>(o)->*member, out); }});
     return *this;

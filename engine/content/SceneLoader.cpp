@@ -28,6 +28,9 @@ namespace {
 
 // Prefab instances may nest; a prefab that (through others) holds itself would never end.
 constexpr int kMaxPrefabDepth = 16;
+// No load makes more objects than this (the house, the largest scene, has 483). Prefabs that hold several
+// instances of prefabs that hold several more multiply quickly: ten small files could otherwise ask for a billion.
+constexpr size_t kMaxObjectsPerLoad = 100000;
 
 // ------------------------------------------------------------------------------------------------------------
 // The plan: a file read into objects, components and the field values still to set, checked before anything is
@@ -81,6 +84,7 @@ struct Plan {
   std::deque<Json> values;                             // the field values, as the codecs read them
   std::vector<std::shared_ptr<const Prefab>> prefabs;  // keeps the texts the keys point into alive
   std::vector<std::string> prefabStack;
+  size_t objectCount = 0;  // objects planned so far, against kMaxObjectsPerLoad
 
   Plan() = default;
   Plan(const Plan&) = delete;
@@ -386,12 +390,28 @@ struct Caches {
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
   std::vector<std::string> loadingAssets;   // assets being read, against cycles
   std::vector<std::string> loadingPrefabs;  // prefab files being checked, against cycles
+  // Prefab files found bad during the load in progress, with the reason: a bad prefab that a file uses many times
+  // (or that prefabs used many times use) is checked once per load, not once per use.
+  std::map<std::string, std::string, std::less<>> failedThisLoad;
+  int openLoads = 0;
 };
 
 Caches& Cache() {
   static Caches caches;
   return caches;
 }
+
+// Held by every load (a scene, a check, an instance, a prefab): the bad prefabs are forgotten when the outermost
+// one ends, so a file mended on disk is read again by the next load.
+class LoadScope {
+ public:
+  LoadScope() { ++Cache().openLoads; }
+  ~LoadScope() {
+    if (--Cache().openLoads == 0) Cache().failedThisLoad.clear();
+  }
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+};
 
 // ------------------------------------------------------------------------------------------------------------
 // Planning: the structure of a file, walked where simdjson left it.
@@ -503,6 +523,14 @@ class Planner {
 
   std::unique_ptr<PlanObject> PlanEntry(Node j, const PathRef& path, Scope& scope, int depth) {
     FileContext ctx(plan_, scope, false);
+    if (plan_.objectCount >= kMaxObjectsPerLoad) {
+      // Said once, where the limit was reached; everything after it is left unread.
+      if (plan_.objectCount++ == kMaxObjectsPerLoad) {
+        ctx.FailMessage(path, "this load would make more than " + std::to_string(kMaxObjectsPerLoad) +
+                                  " objects (prefabs holding prefabs multiply), more than one load may make");
+      }
+      return nullptr;
+    }
     if (!j.is_object()) return FailNode(ctx, path, "an object", j), nullptr;
     Picked keys[std::size(kObjectKeys)];
     if (!Pick(j, path, kObjectKeys, keys, ctx)) return nullptr;
@@ -514,6 +542,7 @@ class Planner {
     } else {
       if (keys[kOverrides]) ctx.FailMessage(path.Key("overrides"), "\"overrides\" needs \"prefab\"");
       object = std::make_unique<PlanObject>();
+      ++plan_.objectCount;  // an instance is counted as its prefab's root
     }
     if (keys[kId]) {
       Node id = keys[kId].value;
@@ -819,6 +848,7 @@ bool OnlyTopKey(Node json, std::string_view key, const std::string& file, std::v
 
 // Plans and checks a scene file ({"objects": [...]}) or a prefab file ({"root": {...}}).
 void PlanFile(Plan& plan, Node json, const std::string& file, bool isScene) {
+  LoadScope load;
   std::string_view key = isScene ? "objects" : "root";
   if (!OnlyTopKey(json, key, file, plan.issues)) return;
   Scope& scope = plan.NewScope(file);
@@ -836,8 +866,10 @@ void PlanFile(Plan& plan, Node json, const std::string& file, bool isScene) {
 std::shared_ptr<const Prefab> Planner::LoadPrefabFile(std::string_view folder, std::string_view name,
                                                       std::string& error) {
   std::string key = std::string(folder) + "/" + std::string(name);
+  LoadScope load;
   Caches& cache = Cache();
   if (auto it = cache.prefabs.find(key); it != cache.prefabs.end()) return it->second;
+  if (auto it = cache.failedThisLoad.find(key); it != cache.failedThisLoad.end()) return error = it->second, nullptr;
   auto file = ResolveContentName(name, folder, ".json", error);
   if (!file) return nullptr;
   for (const auto& open : cache.loadingPrefabs) {
@@ -858,6 +890,7 @@ std::shared_ptr<const Prefab> Planner::LoadPrefabFile(std::string_view folder, s
   }
   if (!issues.empty()) {
     error = ContentError(issues).what();
+    cache.failedThisLoad.emplace(key, error);
     return nullptr;
   }
   auto prefab = PrefabAccess::Make(std::string(name), display, std::move(parsed));
@@ -908,6 +941,7 @@ std::vector<ContentIssue> CheckJson(const Json& json, const std::string& display
 }
 
 SceneObject* InstantiateIn(const Prefab& prefab, Scene& scene, SceneObject* parent) {
+  LoadScope load;
   Plan plan;
   plan.prefabStack.push_back(prefab.name());
   Scope& scope = plan.NewScope(prefab.file());

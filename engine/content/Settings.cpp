@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,24 @@ std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
+}
+
+// Number settings a bad value of which would break something quietly: a fetch timeout of -1, "nan" or 1e300
+// turns the timeout off, a poll every 0 seconds fetches every frame.
+struct BoundedNumber {
+  std::string_view key;
+  double min, max;
+  std::string_view unit;
+};
+constexpr BoundedNumber kBoundedNumbers[] = {
+    {"remoteConfig.timeoutSeconds", 0.1, 600, "seconds"},
+    {"remoteConfig.pollSeconds", 1, 86400, "seconds"},
+};
+
+std::string ShownNumber(double v) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%g", v);
+  return digits;
 }
 
 // Flattens a settings object into dotted keys; false (with the path in `badPath`) for arrays and nulls.
@@ -61,11 +80,40 @@ bool ParseSettingsJson(const Json& j, const std::string& display, std::map<std::
       return false;
     }
   }
+  // A number out of its bounds is left out (the default stays); the file's other settings apply.
+  bool ok = true;
+  for (const BoundedNumber& bounded : kBoundedNumbers) {
+    auto it = values.find(bounded.key);
+    if (it == values.end()) continue;
+    std::string why;
+    if (!CheckBoundedNumber(bounded.key, it->second, why)) {
+      std::string path = "/" + std::string(bounded.key);
+      std::replace(path.begin(), path.end(), '.', '/');
+      issues.push_back({display, path, why});
+      values.erase(it);
+      ok = false;
+    }
+  }
   for (auto& [k, v] : values) out[k] = v;
-  return true;
+  return ok;
 }
 
 }  // namespace
+
+bool CheckBoundedNumber(std::string_view key, std::string_view text, std::string& why) {
+  for (const BoundedNumber& bounded : kBoundedNumbers) {
+    if (bounded.key != key) continue;
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error == std::errc() && end == text.data() + text.size() && v >= bounded.min && v <= bounded.max) {
+      return true;
+    }
+    why = "expected a number of " + std::string(bounded.unit) + " from " + ShownNumber(bounded.min) + " to " +
+          ShownNumber(bounded.max) + ", found \"" + std::string(text.substr(0, 40)) + "\"";
+    return false;
+  }
+  return true;
+}
 
 Settings& Settings::Get() {
   static Settings settings;
@@ -78,7 +126,10 @@ bool Settings::LoadFile(const fs::path& file, bool optional, std::string* error)
   std::vector<ContentIssue> issues;
   auto json = ReadJsonFile(file, issues);
   if (json) ParseSettingsJson(*json, DisplayName(file), values_, issues);
-  if (!issues.empty() && error) *error = issues.front().ToString();
+  if (!issues.empty() && error) {
+    error->clear();
+    for (const auto& issue : issues) *error += (error->empty() ? "" : "\n") + issue.ToString();
+  }
   return issues.empty();
 }
 

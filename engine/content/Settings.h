@@ -24,8 +24,8 @@ class Settings {
   // The process-wide settings.
   static Settings& Get();
 
-  // Merges a settings file (a JSON object). False, with the reason in `error`, when it is bad; a missing file
-  // is fine when `optional`.
+  // Merges a settings file (a JSON object). False, with the reasons in `error` (one a line), when it is bad; a
+  // missing file is fine when `optional`.
   bool LoadFile(const std::filesystem::path& file, bool optional, std::string* error = nullptr);
   // "key=value".
   bool ApplyOverride(std::string_view keyEqualsValue, std::string* error = nullptr);
@@ -54,6 +54,10 @@ class Settings {
 // "logLevel" and "contentDir". False, with every reason in `error`, when something is bad (the good parts still
 // apply).
 bool LoadStandardSettings(const std::vector<std::string>& overrides, std::string* error = nullptr);
+
+// Whether `text` is a good value of a setting with bounds (remoteConfig.timeoutSeconds 0.1-600,
+// remoteConfig.pollSeconds 1-86400; any other key is good); false with the reason in `why`.
+bool CheckBoundedNumber(std::string_view key, std::string_view text, std::string& why);
 
 // Issues of a settings file, for validation.
 void CheckSettingsFile(const std::filesystem::path& file, std::vector<ContentIssue>& issues);

@@ -97,11 +97,16 @@ int ValidateContent(const std::vector<std::string>& paths, std::ostream& out) {
   files.erase(std::unique(files.begin(), files.end()), files.end());
   int bad = static_cast<int>(missing.size());
   for (const auto& issue : missing) out << issue.ToString() << "\n";
+  // A file that is wrong everywhere (a hundred thousand unknown keys) is told in its first problems and a count.
+  constexpr size_t kIssuesShown = 50;
   for (const auto& file : files) {
     auto issues = ValidateFile(file);
     if (issues.empty()) continue;
     ++bad;
-    for (const auto& issue : issues) out << issue.ToString() << "\n";
+    for (size_t i = 0; i < issues.size() && i < kIssuesShown; ++i) out << issues[i].ToString() << "\n";
+    if (issues.size() > kIssuesShown) {
+      out << DisplayName(file) << ": and " << issues.size() - kIssuesShown << " more problems\n";
+    }
   }
   out << files.size() << " content file" << (files.size() == 1 ? "" : "s") << " checked, " << bad << " bad\n";
   return bad;

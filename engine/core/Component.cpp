@@ -1,6 +1,8 @@
 #include "engine/core/Component.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -8,7 +10,16 @@
 
 namespace engine {
 
-Component::~Component() = default;
+namespace detail {
+uint32_t ComponentClassId(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  return ids.try_emplace(type, static_cast<uint32_t>(ids.size())).first->second;
+}
+}  // namespace detail
+
+Component::~Component() {
+  if (classSlot_ >= 0) owner_->world().Delist(*this);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,6 +18,42 @@ class World;
 class Collider;
 struct Collision;
 class Collider2D;
+class Component;
+
+namespace detail {
+
+// Every class of component gets a small number the first time one of its components is attached. Lookups by
+// type compare these numbers instead of walking the class hierarchy of each component they pass.
+uint32_t ComponentClassId(const std::type_info& type);
+
+// Whether the components of class `id` are a T. Worked out once per class, by one dynamic_cast on a component of
+// it (`sample`); every later lookup reads the answer. The engine runs on one thread, so the table needs no lock.
+template <class T>
+bool ClassIsA(uint32_t id, const Component& sample) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    (void)id, (void)sample;
+    return true;  // every component is a Component
+  } else {
+    static std::vector<int8_t> answers;  // 0 not known yet, 1 yes, -1 no
+    if (id >= answers.size()) answers.resize(id + 1, 0);
+    int8_t& answer = answers[id];
+    if (answer == 0) answer = dynamic_cast<const T*>(&sample) ? 1 : -1;
+    return answer > 0;
+  }
+}
+
+// A component already known to be a T, as a T: a plain cast for component classes, a cross-cast for interfaces
+// that are not components themselves.
+template <class T>
+T* AsA(Component* c) {
+  if constexpr (requires(Component * p) { static_cast<T*>(p); }) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
+}  // namespace detail
 
 // Names a component class. Put it first in the class body: `SNEAK_COMPONENT(FatherHandler)`.
 #define SNEAK_COMPONENT(Class)                          \
@@ -114,6 +151,8 @@ class Component : public Object {
   uint8_t hooks_ = 0;
   int32_t listIndex_[3] = {-1, -1, -1};  // position in the World's fixed, update and late lists
   int32_t startIndex_ = -1;
+  uint32_t classId_ = 0;    // detail::ComponentClassId of its class, set when attached
+  int32_t classSlot_ = -1;  // position in the World's list of the components of its class
   std::vector<RoutineId> routines_;
   struct NamedInvoke {
     std::string name;

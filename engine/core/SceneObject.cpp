@@ -46,8 +46,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
   Component& c = *component;
   c.owner_ = this;
   c.hooks_ = hooks;
+  c.classId_ = detail::ComponentClassId(typeid(c));
   components_.push_back(std::move(component));
   ++world().liveComponents_;
+  world().Enlist(c);
   if (activeInHierarchy_) {
     c.RunAwake();
     c.RefreshEnabledState();

@@ -27,7 +27,12 @@ class SceneObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer_ != layer) ++layerChanges_;
+    layer_ = layer;
+  }
+  // How many times any object has changed its layer: what the physics' queries find depends on layers.
+  static uint64_t layerChanges() { return layerChanges_; }
 
   bool activeSelf() const { return activeSelf_; }
   // Active itself, every ancestor active, and its scene running.
@@ -61,8 +66,7 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (c->destroying_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (!c->destroying_ && detail::ClassIsA<T>(c->classId_, *c)) return detail::AsA<T>(c.get());
     }
     return nullptr;
   }
@@ -70,7 +74,7 @@ class SceneObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (!c->destroying_ && detail::ClassIsA<T>(c->classId_, *c)) out.push_back(detail::AsA<T>(c.get()));
     }
     return out;
   }
@@ -120,6 +124,7 @@ class SceneObject final : public Object {
   std::unique_ptr<SceneObject> DetachFromOwner();
   bool ParentActive() const;
 
+  static inline uint64_t layerChanges_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

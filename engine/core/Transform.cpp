@@ -5,8 +5,9 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  if (dirty_) return;  // everything below a dirty transform is already dirty
+  if (dirty_) return;  // everything below a dirty transform is already dirty (and counted the change)
   dirty_ = true;
+  ++changes_;
   for (const auto& child : owner_->children_) child->transform_.MarkDirty();
 }
 

@@ -65,6 +65,11 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Counts the moments at which the world pose may have changed (this transform or one above it changed after
+  // the world pose was last read). Equal counts on both sides of a read of the pose mean the pose is the same,
+  // so systems that mirror poses (the physics) skip the objects that stood still.
+  uint32_t changeCount() const { return changes_; }
+
  private:
   friend class SceneObject;
   void MarkDirty();
@@ -76,6 +81,7 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
 
   mutable bool dirty_ = true;
+  uint32_t changes_ = 0;
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
 };

@@ -332,6 +332,102 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 
 // ---- finding ----
 
+void World::Enlist(Component& c) {
+  if (c.classId_ >= byClass_.size()) byClass_.resize(c.classId_ + 1);
+  std::vector<Component*>& list = byClass_[c.classId_];
+  c.classSlot_ = static_cast<int32_t>(list.size());
+  list.push_back(&c);
+}
+
+void World::Delist(Component& c) {
+  std::vector<Component*>& list = byClass_[c.classId_];
+  const auto slot = static_cast<size_t>(c.classSlot_);
+  list[slot] = list.back();
+  list[slot]->classSlot_ = static_cast<int32_t>(slot);
+  list.pop_back();
+  c.classSlot_ = -1;
+}
+
+bool World::IsFindable(const Component& c, bool includeInactive) {
+  if (c.destroying_) return false;
+  const SceneObject& object = *c.owner_;
+  const Scene* scene = &object.scene();
+  if (scene != &scenes_.activeScene() && scene != &scenes_.persistentScene()) return false;
+  if (includeInactive) return true;
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (!o->activeInHierarchy() || o->IsDestroying()) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Where a component comes in a search of the loaded scenes, as a key that sorts in the search's order: the
+// scene's place, the root's place, then 1 + the object's place among its siblings at every level down, then 0
+// and the component's place on its object (so an object's own components come before its children's).
+void SearchKey(const Component& c, uint32_t sceneRank, std::vector<uint32_t>& key) {
+  key.clear();
+  const SceneObject& object = c.gameObject();
+  const auto& components = object.components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (components[i].get() == &c) key.push_back(static_cast<uint32_t>(i));
+  }
+  key.push_back(0);
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    const SceneObject* parent = o->parent();
+    const auto& siblings = parent ? parent->children() : o->scene().roots();
+    for (size_t i = 0; i < siblings.size(); ++i) {
+      if (siblings[i].get() == o) key.push_back(static_cast<uint32_t>(parent ? i + 1 : i));
+    }
+  }
+  key.push_back(sceneRank);
+  std::reverse(key.begin(), key.end());
+}
+
+// Beyond this many candidates one walk of the scenes puts them in order more cheaply than their keys do.
+constexpr size_t kMaxSortedCandidates = 48;
+
+}  // namespace
+
+void World::FindAllOfClasses(ClassTest test, bool includeInactive, std::vector<Component*>& out) {
+  out.clear();
+  for (uint32_t id = 0; id < byClass_.size(); ++id) {
+    const std::vector<Component*>& list = byClass_[id];
+    if (list.empty() || !test(id, *list.front())) continue;
+    for (Component* c : list) {
+      if (IsFindable(*c, includeInactive)) out.push_back(c);
+    }
+  }
+  if (out.size() <= 1) return;
+  if (out.size() > kMaxSortedCandidates) {
+    out.clear();
+    VisitObjects(includeInactive, [&](SceneObject& o) {
+      for (const auto& c : o.components()) {
+        if (!c->destroying_ && test(c->classId_, *c)) out.push_back(c.get());
+      }
+      return false;
+    });
+    return;
+  }
+  struct Keyed {
+    std::vector<uint32_t> key;
+    Component* component;
+  };
+  std::vector<Keyed> keyed(out.size());
+  Scene* active = &scenes_.activeScene();
+  for (size_t i = 0; i < out.size(); ++i) {
+    keyed[i].component = out[i];
+    SearchKey(*out[i], &out[i]->gameObject().scene() == active ? 0 : 1, keyed[i].key);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  for (size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].component;
+}
+
+Component* World::FindFirstOfClasses(ClassTest test, bool includeInactive) {
+  FindAllOfClasses(test, includeInactive, scratch_);
+  return scratch_.empty() ? nullptr : scratch_.front();
+}
+
 void World::VisitObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
   auto walk = [&](auto& self, SceneObject& o) -> bool {
     if (!includeInactive && !o.activeInHierarchy()) return false;

@@ -70,24 +70,32 @@ class World {
   // Keeps the object's whole hierarchy across scene changes.
   void DontDestroyOnLoad(SceneObject& object);
 
-  // Active objects only, in loaded-scene order (active scene first), depth-first.
+  // Active objects only, in loaded-scene order (active scene first), depth-first. The World keeps a list of the
+  // components of every class, so these read the lists of the matching classes instead of searching the scenes.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    VisitObjects(includeInactive, [&](SceneObject& o) {
-      found = o.GetComponent<T>();
-      return found != nullptr;
-    });
-    return found;
+    Component* found = FindFirstOfClasses(&detail::ClassIsA<T>, includeInactive);
+    return found ? detail::AsA<T>(found) : nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    VisitObjects(includeInactive, [&](SceneObject& o) {
-      for (T* t : o.GetComponents<T>()) out.push_back(t);
-      return false;
-    });
+    FindAllOfClasses(&detail::ClassIsA<T>, includeInactive, scratch_);
+    out.reserve(scratch_.size());
+    for (Component* c : scratch_) out.push_back(detail::AsA<T>(c));
     return out;
+  }
+  // The same components as FindObjectsOfType, in no particular order and without making a list: for systems
+  // that drive every component of a kind each frame. `visit` must not add or remove components of that kind.
+  template <class T, class Visit>
+  void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) {
+    for (uint32_t id = 0; id < byClass_.size(); ++id) {
+      const std::vector<Component*>& list = byClass_[id];
+      if (list.empty() || !detail::ClassIsA<T>(id, *list.front())) continue;
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (IsFindable(*list[i], includeInactive)) visit(*detail::AsA<T>(list[i]));
+      }
+    }
   }
   SceneObject* Find(std::string_view name);
   SceneObject* FindWithTag(std::string_view tag);
@@ -126,6 +134,16 @@ class World {
   friend class SceneManager;
 
   enum List { kFixed = 0, kUpdate = 1, kLate = 2 };
+  using ClassTest = bool (*)(uint32_t, const Component&);
+
+  // The per-class lists behind the lookups by type.
+  void Enlist(Component& c);
+  void Delist(Component& c);
+  // Whether a search of the loaded scenes would come across `c`: its object lies in a loaded scene and, unless
+  // inactive ones count, it and every ancestor are active and not being destroyed; `c` itself is not.
+  bool IsFindable(const Component& c, bool includeInactive);
+  void FindAllOfClasses(ClassTest test, bool includeInactive, std::vector<Component*>& out);
+  Component* FindFirstOfClasses(ClassTest test, bool includeInactive);
 
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
   void ForEachSystem(const std::function<void(WorldSystem&)>& call);
@@ -160,6 +178,8 @@ class World {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   size_t liveComponents_ = 0;
+  std::vector<std::vector<Component*>> byClass_;  // index: detail::ComponentClassId
+  std::vector<Component*> scratch_;
   bool quitRequested_ = false;
   World* previous_ = nullptr;
 

@@ -51,7 +51,10 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+// What does not fit under maxParticles is not emitted (a scene event may ask for any number).
 void ParticleSystem::Emit(int count) {
+  const int room = maxParticles - static_cast<int>(particles_.size());
+  count = std::min(count, room);
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -86,9 +89,10 @@ void ParticleSystem::Emission(float dt) {
     time_ += step;
     remaining -= step;
     rateCarry_ += static_cast<double>(rateOverTime) * step;
-    const int n = static_cast<int>(rateCarry_ + 1e-4);  // frame times summed in float fall a hair short
-    rateCarry_ = std::max(0.0, rateCarry_ - n);
-    Emit(n);
+    // Frame times summed in float fall a hair short. What is due beyond the most the system may hold is dropped.
+    const double due = std::floor(rateCarry_ + 1e-4);
+    rateCarry_ = std::max(0.0, rateCarry_ - due);
+    Emit(due >= static_cast<double>(maxParticles) ? maxParticles : static_cast<int>(due));
     FireBursts();
     if (time_ < cycle) return;
     if (!looping) {
@@ -105,9 +109,16 @@ void ParticleSystem::FireBursts() {
   burstsFired_.resize(bursts.size(), 0);
   for (size_t i = 0; i < bursts.size(); ++i) {
     const Burst& b = bursts[i];
-    while (burstsFired_[i] < b.cycles && b.time + static_cast<float>(burstsFired_[i]) * b.repeatInterval <= time_) {
+    int& fired = burstsFired_[i];
+    while (fired < b.cycles && b.time + static_cast<float>(fired) * b.repeatInterval <= time_) {
+      if (b.count <= 0 || particleCount() >= maxParticles) {
+        // Nothing more can be emitted this frame: the cycles due now count as fired without a turn each.
+        const double due = b.repeatInterval > 0 ? std::floor((time_ - b.time) / b.repeatInterval) + 1 : b.cycles;
+        fired = due >= b.cycles ? b.cycles : std::max(fired + 1, static_cast<int>(due));
+        break;
+      }
       Emit(b.count);
-      ++burstsFired_[i];
+      ++fired;
     }
   }
 }
@@ -194,9 +205,10 @@ const content::AutoRegister kParticleRecords{[] {
   auto& registry = content::TypeRegistry::Global();
   registry.Register<ParticleSystem::Burst>("ParticleSystemBurst", [](auto& r) {
     r.Field("time", &ParticleSystem::Burst::time);
-    r.Field("count", &ParticleSystem::Burst::count);
-    r.Field("cycles", &ParticleSystem::Burst::cycles);
-    r.Field("repeatInterval", &ParticleSystem::Burst::repeatInterval);
+    // As many as a system may hold, fired at most a thousand times a cycle; 0 s apart fires every cycle at once.
+    r.Field("count", &ParticleSystem::Burst::count, content::Range{0, 10000});
+    r.Field("cycles", &ParticleSystem::Burst::cycles, content::Range{0, 1000});
+    r.Field("repeatInterval", &ParticleSystem::Burst::repeatInterval, content::Range{0, 3600});
   });
   registry.Register<ParticleSystem::Shape>("ParticleSystemShape", [](auto& r) {
     r.Field("enabled", &ParticleSystem::Shape::enabled);
@@ -222,8 +234,10 @@ SNEAK_REFLECT(ParticleSystem, [](auto& r) {
   r.Field("gravityModifier", &ParticleSystem::gravityModifier);
   r.Field("startSize", &ParticleSystem::startSize);
   r.Field("startColor", &ParticleSystem::startColor);
-  r.Field("maxParticles", &ParticleSystem::maxParticles);
-  r.Field("rateOverTime", &ParticleSystem::rateOverTime);
+  // A system draws and moves every live particle each frame: ten thousand is far more than any effect needs.
+  r.Field("maxParticles", &ParticleSystem::maxParticles, content::Range{0, 10000});
+  // Particles a second; more than the most a system may hold would only be thrown away.
+  r.Field("rateOverTime", &ParticleSystem::rateOverTime, content::Range{0, 10000});
   r.Field("bursts", &ParticleSystem::bursts);
   r.Field("shape", &ParticleSystem::shape);
   r.Field("collision", &ParticleSystem::collision);

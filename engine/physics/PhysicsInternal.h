@@ -41,7 +41,12 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
   btTransform lastPose = btTransform::getIdentity();
+  // What the pose was last worked out from: the transform's change count and the collider's centre.
+  uint32_t transformChanges = 0;
+  Vec3 center{0, 0, 0};
   BodyState* body = nullptr;  // the body whose compound holds this collider
+  // Its place among the trigger pairs' candidates (see PhysicsWorld::Impl::triggerPhase).
+  btBroadphaseProxy* triggerProxy = nullptr;
 };
 
 struct BodyState {
@@ -59,6 +64,8 @@ struct BodyState {
   float angularDrag = 0;
   Vec3 scale{1, 1, 1};
   btTransform lastWritten = btTransform::getIdentity();
+  uint32_t transformChanges = 0;  // the transform's change count when lastWritten was read
+  btBroadphaseProxy* triggerProxy = nullptr;
   // Velocity going into the current step, so a collision reports how fast the two came together rather
   // than what the solver left after the bounce.
   btVector3 approachVelocity{0, 0, 0};

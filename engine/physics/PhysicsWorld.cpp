@@ -34,6 +34,23 @@ constexpr int kKinematicMask = btBroadphaseProxy::DefaultFilter;
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kDynamicMask = btBroadphaseProxy::AllFilter;
 
+// Groups in the trigger pairs' own broadphase: a trigger pairs with whatever could report with it (something
+// that moves, or anything at all when the trigger itself moves); scenery never pairs with scenery.
+constexpr int kStillTrigger = 1;
+constexpr int kMovingTrigger = 2;
+constexpr int kStillSolid = 4;
+constexpr int kMovingSolid = 8;
+constexpr int kAllTriggerGroups = kStillTrigger | kMovingTrigger | kStillSolid | kMovingSolid;
+
+int TriggerPhaseMask(int group) {
+  switch (group) {
+    case kStillTrigger: return kMovingTrigger | kMovingSolid;
+    case kMovingTrigger: return kAllTriggerGroups;
+    case kStillSolid: return kMovingTrigger;
+    default: return kStillTrigger | kMovingTrigger;
+  }
+}
+
 struct Filter {
   LayerMask mask;
   bool triggers = false;
@@ -251,6 +268,27 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
+  // Candidates for trigger contacts: every collider and body of the world, in a broadphase of their own whose
+  // groups pair triggers only with what could report with them. Its pairs are what the triggers test each step,
+  // so the cost follows the pairs that come near each other, not the number of colliders.
+  btDbvtBroadphase triggerPhase;
+
+  // Every change the queries could see (a collider or body added, removed, moved or reshaped) as the bounds it
+  // covered, so a caller that keeps a query's answer can tell whether anything changed near it.
+  struct Change {
+    uint64_t revision;
+    btVector3 min, max;
+    const Collider* collider;  // null for a body
+  };
+  std::vector<Change> changes;
+  uint64_t revision = 0;
+  uint64_t forgottenUpTo = 0;  // changes up to this revision have left the log
+  void Note(const btCollisionObject* object, const Collider* collider);
+  // Puts the object's trigger-phase proxy where the world's broadphase has it, and notes the change.
+  void Moved(const btCollisionObject* object, btBroadphaseProxy* triggerProxy, const Collider* collider);
+  btBroadphaseProxy* AddTriggerProxy(btCollisionObject* object, int group);
+  void RemoveTriggerProxy(btBroadphaseProxy*& proxy);
+
   std::vector<std::unique_ptr<ColliderState>> colliders;  // in registration order
   std::vector<std::unique_ptr<BodyState>> bodies;
   uint64_t nextOrder = 1;
@@ -398,21 +436,67 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderState& s) {
   s.object->setCollisionFlags(flags);
   if (mover) s.object->setActivationState(DISABLE_DEACTIVATION);
   s.lastPose = ColliderPose(*s.collider);
+  s.transformChanges = s.collider->transform().changeCount();
+  s.center = s.collider->center;
   s.object->setWorldTransform(s.lastPose);
   s.object->setInterpolationWorldTransform(s.lastPose);
   dynamics.addCollisionObject(s.object.get(), mover ? kKinematicGroup : kStaticGroup,
                               mover ? kKinematicMask : kStaticMask);
   s.inWorld = true;
+  const int group =
+      s.collider->isTrigger ? (mover ? kMovingTrigger : kStillTrigger) : (mover ? kMovingSolid : kStillSolid);
+  s.triggerProxy = AddTriggerProxy(s.object.get(), group);
+  Note(s.object.get(), s.collider);
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
-  if (s.inWorld && s.object) dynamics.removeCollisionObject(s.object.get());
+  if (s.inWorld && s.object) {
+    Note(s.object.get(), s.collider);
+    RemoveTriggerProxy(s.triggerProxy);
+    dynamics.removeCollisionObject(s.object.get());
+  }
   s.inWorld = false;
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyState& b) {
-  if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    Note(b.body.get(), nullptr);
+    RemoveTriggerProxy(b.triggerProxy);
+    dynamics.removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::Note(const btCollisionObject* object, const Collider* collider) {
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  if (!proxy) return;
+  if (changes.size() >= 4096) {
+    // Nobody asks about changes this old (a caller asks every step): keep the recent half.
+    const size_t drop = changes.size() / 2;
+    forgottenUpTo = changes[drop - 1].revision;
+    changes.erase(changes.begin(), changes.begin() + static_cast<long>(drop));
+  }
+  changes.push_back({++revision, proxy->m_aabbMin, proxy->m_aabbMax, collider});
+}
+
+void PhysicsWorld::Impl::Moved(const btCollisionObject* object, btBroadphaseProxy* triggerProxy,
+                               const Collider* collider) {
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  if (proxy && triggerProxy) triggerPhase.setAabb(triggerProxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+  Note(object, collider);
+}
+
+btBroadphaseProxy* PhysicsWorld::Impl::AddTriggerProxy(btCollisionObject* object, int group) {
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  if (!proxy) return nullptr;
+  return triggerPhase.createProxy(proxy->m_aabbMin, proxy->m_aabbMax, object->getCollisionShape()->getShapeType(),
+                                  object, group, TriggerPhaseMask(group), &dispatcher);
+}
+
+void PhysicsWorld::Impl::RemoveTriggerProxy(btBroadphaseProxy*& proxy) {
+  if (!proxy) return;
+  triggerPhase.destroyProxy(proxy, &dispatcher);
+  proxy = nullptr;
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
@@ -437,6 +521,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
   }
   b.compound = std::move(compound);
   const btTransform pose = ObjectPose(object);
+  b.transformChanges = object.transform().changeCount();
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
   b.lastWritten = pose;
@@ -480,6 +565,8 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& b) {
                         b.kinematic ? kKinematicMask : kDynamicMask);
   body.setGravity(b.gravity ? dynamics.getGravity() : btVector3(0, 0, 0));
   b.inWorld = true;
+  b.triggerProxy = AddTriggerProxy(&body, kMovingSolid);
+  Note(&body, nullptr);
   if (!b.kinematic) body.activate(true);
 }
 
@@ -505,7 +592,10 @@ void PhysicsWorld::Impl::SyncColliders() {
         continue;
       }
     }
-    if (c.shape() != s.shape || c.transform().lossyScale() != s.scale) {
+    // The pose and the scale come from the transform: a collider whose transform and centre have not changed
+    // since its pose was last worked out stands where it stood.
+    const bool moved = c.transform().changeCount() != s.transformChanges || c.center != s.center;
+    if (c.shape() != s.shape || (moved && c.transform().lossyScale() != s.scale)) {
       RemoveOwnObject(s);
       BuildShape(s, false);
       AddOwnObject(s);
@@ -514,13 +604,28 @@ void PhysicsWorld::Impl::SyncColliders() {
     const bool noResponse = (s.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
     if (noResponse != c.isTrigger) {
       s.object->setCollisionFlags(s.object->getCollisionFlags() ^ btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      if (s.inWorld) {
+        // A trigger made solid or a solid made a trigger pairs with other things.
+        RemoveTriggerProxy(s.triggerProxy);
+        const bool mover = c.IsMover();
+        s.triggerProxy = AddTriggerProxy(s.object.get(), c.isTrigger ? (mover ? kMovingTrigger : kStillTrigger)
+                                                                     : (mover ? kMovingSolid : kStillSolid));
+        Note(s.object.get(), &c);
+      }
     }
+    if (!moved) continue;
     const btTransform pose = ColliderPose(c);
+    s.transformChanges = c.transform().changeCount();
+    s.center = c.center;
     if (pose == s.lastPose) continue;
     s.lastPose = pose;
     s.object->setWorldTransform(pose);
     s.object->setInterpolationWorldTransform(pose);
-    if (s.inWorld) dynamics.updateSingleAabb(s.object.get());
+    if (s.inWorld) {
+      Note(s.object.get(), &c);
+      dynamics.updateSingleAabb(s.object.get());
+      Moved(s.object.get(), s.triggerProxy, &c);
+    }
   }
 }
 
@@ -529,7 +634,8 @@ void PhysicsWorld::Impl::SyncBodies() {
     BodyState& b = *bp;
     const Rigidbody& rb = *b.rigidbody;
     SceneObject& object = rb.gameObject();
-    bool rebuild = b.dirty || object.transform().lossyScale() != b.scale;
+    const bool moved = object.transform().changeCount() != b.transformChanges;
+    bool rebuild = b.dirty || (moved && object.transform().lossyScale() != b.scale);
     for (size_t i = 0; i < b.children.size();) {
       ColliderState* s = b.children[i];
       if (s->collider->isTrigger) {
@@ -551,14 +657,18 @@ void PhysicsWorld::Impl::SyncBodies() {
                rb.angularDrag != b.angularDrag) {
       ApplySettings(b);
     }
+    if (!moved && !rebuild) continue;
     const btTransform pose = ObjectPose(object);
+    b.transformChanges = object.transform().changeCount();
     if (pose == b.lastWritten) continue;
     // A kinematic body follows its transform; a dynamic one that game code moved is put where it was moved.
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.lastWritten = pose;
     if (b.inWorld) {
+      Note(b.body.get(), nullptr);
       dynamics.updateSingleAabb(b.body.get());
+      Moved(b.body.get(), b.triggerProxy, nullptr);
       if (!b.kinematic) b.body->activate(true);
     }
   }
@@ -581,6 +691,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     // Read back what the transform holds, so rounding through a parent does not look like a teleport.
     b.lastWritten = ObjectPose(b.rigidbody->gameObject());
+    b.transformChanges = t.changeCount();
   }
 }
 
@@ -590,24 +701,46 @@ void PhysicsWorld::Impl::WriteBackBodies() {
 void PhysicsWorld::Impl::UpdateTriggers() {
   for (auto& [key, pair] : triggerPairs) pair.touched = false;
   std::vector<ColliderState*> found;
-  for (auto& sp : colliders) {
-    ColliderState* t = sp.get();
-    if (!t->collider->isTrigger || !t->inWorld) continue;
+  // A trigger tests, with the narrowphase, only what the trigger phase pairs it with: the colliders whose bounds
+  // overlap its own.
+  auto test = [&](ColliderState* t, btCollisionObject* other) {
     found.clear();
     TriggerCallback callback(t, found);
-    dynamics.contactTest(t->object.get(), callback);
-    for (ColliderState* other : found) {
-      const PairKey key = KeyOf(t, other);
+    dynamics.contactPairTest(t->object.get(), other, callback);
+    for (ColliderState* o : found) {
+      const PairKey key = KeyOf(t, o);
       auto it = triggerPairs.find(key);
       if (it != triggerPairs.end()) {
         it->second.touched = true;
         continue;
       }
       Pair pair;
-      pair.lo = t->order < other->order ? t : other;
-      pair.hi = t->order < other->order ? other : t;
+      pair.lo = t->order < o->order ? t : o;
+      pair.hi = t->order < o->order ? o : t;
       triggerPairs.emplace(key, pair);
     }
+    return !found.empty();
+  };
+  auto triggerOf = [](btCollisionObject* object) -> ColliderState* {
+    if (object->getUserIndex() != kColliderObject) return nullptr;
+    auto* state = static_cast<ColliderState*>(object->getUserPointer());
+    return state->collider->isTrigger && state->inWorld ? state : nullptr;
+  };
+  triggerPhase.calculateOverlappingPairs(&dispatcher);
+  btBroadphasePairArray& candidates = triggerPhase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < candidates.size(); ++i) {
+    const btBroadphasePair& candidate = candidates[i];
+    const btBroadphaseProxy* p0 = candidate.m_pProxy0;
+    const btBroadphaseProxy* p1 = candidate.m_pProxy1;
+    // The broadphase lets go of pairs that have drifted apart a few at a time; skip them meanwhile.
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
+    auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+    ColliderState* ta = triggerOf(a);
+    ColliderState* tb = triggerOf(b);
+    // Two triggers: each looks for the other, as each would when testing on its own.
+    if (ta && test(ta, b)) continue;
+    if (tb) test(tb, a);
   }
   std::vector<Event> enters, stays, exits;
   for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
@@ -807,7 +940,22 @@ void PhysicsWorld::FixedStep(float dt) {
   for (auto& b : m.bodies) {
     if (b->body) b->approachVelocity = b->body->getLinearVelocity() + b->body->getGravity() * dt;
   }
+  // Where the dynamic bodies were, so the ones the step moves are noted where they left as well.
+  thread_local std::vector<std::pair<btVector3, btVector3>> before;
+  before.clear();
+  for (auto& b : m.bodies) {
+    const btBroadphaseProxy* proxy = b->inWorld ? b->body->getBroadphaseHandle() : nullptr;
+    before.emplace_back(proxy ? proxy->m_aabbMin : btVector3(0, 0, 0), proxy ? proxy->m_aabbMax : btVector3(0, 0, 0));
+  }
   if (dt > 0) m.dynamics.stepSimulation(dt, 0);
+  for (size_t i = 0; i < m.bodies.size() && i < before.size(); ++i) {
+    BodyState& b = *m.bodies[i];
+    const btBroadphaseProxy* proxy = b.inWorld ? b.body->getBroadphaseHandle() : nullptr;
+    if (!proxy || b.kinematic || (proxy->m_aabbMin == before[i].first && proxy->m_aabbMax == before[i].second))
+      continue;
+    m.changes.push_back({++m.revision, before[i].first, before[i].second, nullptr});
+    m.Moved(b.body.get(), b.triggerProxy, nullptr);
+  }
   m.WriteBackBodies();
   m.SyncColliders();  // triggers and children riding on the bodies that just moved
   m.UpdateTriggers();
@@ -830,6 +978,21 @@ void PhysicsWorld::SyncTransforms() {
   impl_->SyncBodies();
   impl_->SyncColliders();
   impl_->syncedFrame = impl_->world.time().frameCount();
+}
+
+uint64_t PhysicsWorld::Revision() {
+  impl_->EnsureSynced();
+  return impl_->revision;
+}
+
+bool PhysicsWorld::ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore) const {
+  const Impl& m = *impl_;
+  if (since < m.forgottenUpTo) return true;
+  const btVector3 lo = ToBt(min), hi = ToBt(max);
+  for (auto it = m.changes.rbegin(); it != m.changes.rend() && it->revision > since; ++it) {
+    if (it->collider != ignore && TestAabbAgainstAabb2(lo, hi, it->min, it->max)) return true;
+  }
+  return false;
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }

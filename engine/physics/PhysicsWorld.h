@@ -83,6 +83,13 @@ class PhysicsWorld final : public WorldSystem {
   // Brings every collider and kinematic body up to its object's current pose now.
   void SyncTransforms();
 
+  // For callers that keep the answer of their queries while nothing near them changes (a character standing
+  // still): a number that grows with every change the queries could see (colliders and bodies added, removed,
+  // moved, reshaped, made triggers or solid), brought up to date first as a query would; and whether anything
+  // other than `ignore` changed within the box after revision `since`.
+  uint64_t Revision();
+  bool ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore = nullptr) const;
+
   size_t colliderCount() const;
   size_t collider2DCount() const;
 

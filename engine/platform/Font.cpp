@@ -1,7 +1,10 @@
 #include "engine/platform/Font.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -45,34 +48,82 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   }
   auto font = std::unique_ptr<Font>(new Font());
   font->atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-  stbtt_pack_context pack;
-  // Glyphs go below the first kSolidRows rows, which hold the solid texels plain rects sample.
-  constexpr int kSolidRows = 4;
-  if (!stbtt_PackBegin(&pack, font->atlas_.data() + static_cast<size_t>(kSolidRows) * kAtlasSize, kAtlasSize,
-                       kAtlasSize - kSolidRows, kAtlasSize, 2, nullptr))
-    return nullptr;
-  stbtt_PackSetOversampling(&pack, 2, 2);
-  std::vector<stbtt_packedchar> ascii(95), latin(96);
-  stbtt_pack_range ranges[2] = {};
-  ranges[0] = {kBakePixels, 32, nullptr, 95, ascii.data(), 0, 0};
-  ranges[1] = {kBakePixels, 160, nullptr, 96, latin.data(), 0, 0};
-  const int ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2);
-  stbtt_PackEnd(&pack);
-  if (!ok) Log::Warn("Font: some glyphs of {} did not fit the atlas", path);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x) font->atlas_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
-
-  auto convert = [](const std::vector<stbtt_packedchar>& in, std::vector<Glyph>& out) {
-    out.reserve(in.size());
-    for (const auto& p : in)
-      out.push_back({static_cast<float>(p.x0), static_cast<float>(p.y0 + kSolidRows), static_cast<float>(p.x1),
-                     static_cast<float>(p.y1 + kSolidRows), p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance});
+  // The top-left texels are solid (deep inside), for plain rects; glyphs go below the first kSolidRows rows.
+  constexpr int kSolidRows = 8;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) font->atlas_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+  // Each glyph is a distance field: 128 on its outline, rising 128 / kSdfPadding per texel inwards, so the
+  // outline can be found at any scale.
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+  // The fields take a while each, so they are made on several threads and then packed in order.
+  struct Field {
+    unsigned char* sdf = nullptr;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
   };
-  convert(ascii, font->ascii_);
-  convert(latin, font->latin1_);
+  std::vector<uint32_t> codepoints;
+  for (uint32_t cp = 32; cp <= 126; ++cp) codepoints.push_back(cp);
+  for (uint32_t cp = 160; cp <= 255; ++cp) codepoints.push_back(cp);
+  std::vector<Field> fields(codepoints.size());
+  {
+    const unsigned hw = std::thread::hardware_concurrency();
+    const size_t threads = std::clamp<size_t>(hw ? hw : 1, 1, 8);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < codepoints.size(); i = next++) {
+        Field& f = fields[i];
+        f.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(codepoints[i]), kSdfPadding, 128,
+                                      128.0f / kSdfPadding, &f.w, &f.h, &f.xoff, &f.yoff);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+  }
+  int penX = 0, penY = kSolidRows, rowHeight = 0;
+  bool full = false;
+  size_t index = 0;
+  auto bake = [&](uint32_t cp) {
+    Glyph g{};
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
+    g.advance = static_cast<float>(advance) * scale;
+    Field& f = fields[index++];
+    unsigned char* sdf = f.sdf;
+    const int w = f.w, h = f.h, xoff = f.xoff, yoff = f.yoff;
+    if (!sdf) return g;  // a space: nothing to draw
+    if (penX + w + 1 > kAtlasSize) {
+      penX = 0;
+      penY += rowHeight + 1;
+      rowHeight = 0;
+    }
+    if (penY + h > kAtlasSize) {
+      full = true;
+      stbtt_FreeSDF(sdf, nullptr);
+      return g;
+    }
+    for (int y = 0; y < h; ++y) {
+      std::copy(sdf + y * w, sdf + (y + 1) * w,
+                font->atlas_.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(penY + y) * kAtlasSize + penX));
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+    g.x0 = static_cast<float>(penX);
+    g.y0 = static_cast<float>(penY);
+    g.x1 = static_cast<float>(penX + w);
+    g.y1 = static_cast<float>(penY + h);
+    g.xoff = static_cast<float>(xoff);
+    g.yoff = static_cast<float>(yoff);
+    g.xoff2 = static_cast<float>(xoff + w);
+    g.yoff2 = static_cast<float>(yoff + h);
+    penX += w + 1;
+    rowHeight = std::max(rowHeight, h);
+    return g;
+  };
+  for (uint32_t cp = 32; cp <= 126; ++cp) font->ascii_.push_back(bake(cp));
+  for (uint32_t cp = 160; cp <= 255; ++cp) font->latin1_.push_back(bake(cp));
+  if (full) Log::Warn("Font: some glyphs of {} did not fit the atlas", path);
   int ascent, descent, gap;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
   font->ascent_ = ascent * scale / kBakePixels;
   font->lineGap_ = (ascent - descent + gap) * scale / kBakePixels;
   return font;
@@ -130,28 +181,37 @@ void Font::LayoutLine(std::string_view line, Vec2 origin, float pixelSize,
 }
 
 std::vector<std::string> Font::Wrap(std::string_view text, float pixelSize, float maxWidth) const {
+  // One pass: each word is measured once, and a line grows by appending, so a long text wraps in linear time.
   std::vector<std::string> lines;
+  const float spaceWidth = LineWidth(" ", pixelSize);
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view para = text.substr(start, end - start);
     std::string current;
+    float currentWidth = 0;
     size_t w = 0;
     while (w <= para.size()) {
       size_t space = para.find(' ', w);
       if (space == std::string_view::npos) space = para.size();
       std::string_view word = para.substr(w, space - w);
-      std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
-      if (!current.empty() && maxWidth > 0 && LineWidth(candidate, pixelSize) > maxWidth) {
-        lines.push_back(current);
-        current = std::string(word);
+      const float wordWidth = LineWidth(word, pixelSize);
+      if (!current.empty() && maxWidth > 0 && currentWidth + spaceWidth + wordWidth > maxWidth) {
+        lines.push_back(std::move(current));
+        current.assign(word);
+        currentWidth = wordWidth;
       } else {
-        current = std::move(candidate);
+        if (!current.empty()) {
+          current.push_back(' ');
+          currentWidth += spaceWidth;
+        }
+        current.append(word);
+        currentWidth += wordWidth;
       }
       w = space + 1;
     }
-    lines.push_back(current);
+    lines.push_back(std::move(current));
     start = end + 1;
   }
   return lines;

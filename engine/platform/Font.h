@@ -11,12 +11,14 @@
 
 namespace engine::platform {
 
-// A TrueType font rasterised once into a single-channel atlas (printable ASCII and Latin-1), drawn at any
-// size by scaling its glyph quads. The CPU half of text drawing: layout and measuring, no GL.
+// A TrueType font rasterised once into a single-channel atlas of distance fields (printable ASCII and
+// Latin-1), so its glyphs are drawn sharp at any size by scaling their quads. The CPU half of text drawing:
+// layout and measuring, no GL.
 class Font {
  public:
   static constexpr int kAtlasSize = 1024;
   static constexpr float kBakePixels = 48;
+  static constexpr int kSdfPadding = 6;  // texels of field round each glyph
   // The font every text uses unless it names another; from fonts-dejavu-core.
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -40,7 +42,8 @@ class Font {
   // Breaks text into lines no wider than `maxWidth` (at word boundaries; an over-long word stays whole).
   std::vector<std::string> Wrap(std::string_view text, float pixelSize, float maxWidth) const;
 
-  // The atlas: kAtlasSize x kAtlasSize coverage bytes. Its top-left 2x2 texels are solid, for plain rects.
+  // The atlas: kAtlasSize x kAtlasSize distance bytes (128 on an outline, more inside). Its top-left 4x4 texels
+  // are solid, for plain rects.
   const std::vector<uint8_t>& atlas() const { return atlas_; }
   Vec2 solidTexel() const { return {1.0f / kAtlasSize, 1.0f / kAtlasSize}; }
 

@@ -1,10 +1,18 @@
-// The OpenGL 3.3 core renderer: lit meshes from the showing camera, debug lines, world labels, then the UI.
+// The OpenGL 3.3 core renderer: lit meshes and models from the showing camera (materials, textures, skinning,
+// one shadow-casting light, point and spot lights, fog), particles and debug lines, world labels, then the UI.
+//
+// A frame: one walk over the world collects what is drawn; a shadow pass (when a light casts shadows); the
+// opaque meshes nearest first (so the software rasteriser shades each pixel about once); blended ones farthest
+// first; then the 2D batch. Text is laid out once per change of text, size or box, not per frame.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Font.h"
@@ -22,59 +31,230 @@
 #include "engine/render/Gizmos.h"
 #include "engine/render/Label.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace engine::platform {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+constexpr int kMaxJoints = 64;
+constexpr int kMaxPointLights = 8;
+constexpr int kShadowSize = 2048;
+
+// ---- shaders
+
+// Lit meshes. Attributes a mesh does not have read their constant values: no texture coordinates, white, no
+// skinning weights.
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform mat4 uJoints[64];
+out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
-  gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
-  vNormal = uNormalMat * aNormal;
+#ifdef SKIN
+  mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+              aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+  vec4 world = skin * vec4(aPos, 1.0);
+  vec3 normal = mat3(skin) * aNormal;
+#else
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec3 normal = uNormalMat * aNormal;
+#endif
+  gl_Position = uViewProj * world;
+  vWorld = world.xyz;
+  vNormal = normal;
   vColor = aColor;
+  vUv = aUv;
 })";
 
-const char* kMeshFs = R"(#version 330 core
+// Each feature is compiled in or out (the software rasteriser would run both sides of a branch), so a plain
+// greybox wall costs what it always did.
+const char* kLitFs = R"(
+in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uTint;
+in vec2 vUv;
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+uniform sampler2D uBaseTex;
+uniform sampler2D uNormalTex;
+uniform vec4 uUvTransform;  // tiling, offset
+uniform float uNormalScale;
+uniform float uAlphaCutoff;
+uniform vec3 uSpecular;  // strength, shininess, metallic
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uUnlit;
+uniform vec3 uCameraPos;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];    // position, range
+uniform vec4 uPointColor[8];  // colour times intensity
+uniform vec4 uPointSpot[8];   // direction, cosine of the half angle (-2 for a point light)
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadow;  // unused, strength, texel size in metres, soft
+uniform int uShadowFromSpot;  // 0: the sun casts the shadows; i + 1: point light i (a spot)
+uniform vec4 uFog;  // mode (1 linear, 2 exp, 3 exp2), start or density, end
+uniform vec3 uFogColor;
 out vec4 frag;
+
+#ifdef SHADOW
+float Shadow(vec3 n) {
+  vec3 p = vWorld + n * (uShadow.z * 1.5);
+  vec4 s = uShadowMatrix * vec4(p, 1.0);
+  s.xyz /= s.w;
+  s.xyz = s.xyz * 0.5 + 0.5;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+#ifdef SOFT
+  float t = 1.0 / 2048.0;
+  float lit = 0.25 * (texture(uShadowMap, s.xyz + vec3(-t, -t, 0.0)) + texture(uShadowMap, s.xyz + vec3(t, -t, 0.0)) +
+                      texture(uShadowMap, s.xyz + vec3(-t, t, 0.0)) + texture(uShadowMap, s.xyz + vec3(t, t, 0.0)));
+#else
+  float lit = texture(uShadowMap, s.xyz);
+#endif
+  return mix(1.0, lit, uShadow.y);
+}
+#endif
+
 void main() {
-  vec4 base = uTint * vColor;
-  if (uUnlit == 1) { frag = base; return; }
   float len = length(vNormal);
   vec3 n = len > 0.0001 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-  float d = max(dot(n, -uLightDir), 0.0);
-  frag = vec4(base.rgb * (uAmbient + uLightColor * d), base.a);
+  vec4 base = uBaseColor;
+#ifdef VCOLOR
+  base *= vColor;
+#endif
+#if defined(TEX) || defined(NORMALMAP)
+#ifdef WORLDUV
+  vec3 a = abs(n);
+  vec2 uv = a.y > max(a.x, a.z) ? vWorld.xz : (a.x > a.z ? vec2(vWorld.z, -vWorld.y) : vec2(vWorld.x, -vWorld.y));
+#else
+  vec2 uv = vUv;
+#endif
+  uv = uv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#ifdef TEX
+  base *= texture(uBaseTex, uv);
+#endif
+#ifdef MASK
+  if (base.a < uAlphaCutoff) discard;
+#endif
+#ifdef UNLIT
+  vec3 color = base.rgb + uEmissive;
+#else
+#ifdef NORMALMAP
+  // A tangent frame from the screen derivatives, so meshes need no tangents of their own.
+  vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+  vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+  vec3 t = dp2 * duv1.y - dp1 * duv2.y;
+  vec3 b = dp1 * duv2.x - dp2 * duv1.x;
+  float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-12));
+  vec3 m = texture(uNormalTex, uv).xyz * 2.0 - 1.0;
+  m.xy *= uNormalScale;
+  n = normalize(mat3(t * scale, b * scale, n) * m);
+#endif
+  vec3 diffuseColor = base.rgb * (1.0 - uSpecular.z * 0.8);
+  float sun = max(dot(n, -uLightDir), 0.0);
+  float shade = 1.0;
+#ifdef SHADOW
+  if (uShadowFromSpot == 0 && sun > 0.0) shade = Shadow(n);
+#endif
+  vec3 light = uAmbient * diffuseColor + diffuseColor * sun * uLightColor * shade;
+#if defined(SPEC) || defined(POINTS)
+  vec3 view = normalize(uCameraPos - vWorld);
+  vec3 specColor = mix(vec3(1.0), base.rgb, uSpecular.z);
+#endif
+#ifdef SPEC
+  vec3 h = normalize(view - uLightDir);
+  light += specColor * (pow(max(dot(n, h), 0.0), uSpecular.y) * uSpecular.x * step(0.0001, sun)) * uLightColor * shade;
+#endif
+#ifdef POINTS
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPos[i].xyz - vWorld;
+    float dist = length(d);
+    vec3 l = d / max(dist, 0.0001);
+    float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+    fall *= fall;
+    if (uPointSpot[i].w > -1.5) fall *= smoothstep(uPointSpot[i].w, uPointSpot[i].w + 0.05, dot(-l, uPointSpot[i].xyz));
+#ifdef SHADOW
+    if (uShadowFromSpot == i + 1) fall *= Shadow(n);
+#endif
+    float nl = max(dot(n, l), 0.0);
+    light += diffuseColor * nl * uPointColor[i].rgb * fall;
+#ifdef SPEC
+    vec3 hp = normalize(view + l);
+    light += specColor * (pow(max(dot(n, hp), 0.0), uSpecular.y) * uSpecular.x * step(0.0001, nl)) * uPointColor[i].rgb * fall;
+#endif
+  }
+#endif
+  vec3 color = light + uEmissive;
+#endif
+#ifdef FOG
+  float dist = length(uCameraPos - vWorld);
+  float f = uFog.x < 1.5 ? clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0)
+          : uFog.x < 2.5 ? 1.0 - exp(-uFog.y * dist)
+                         : 1.0 - exp(-(uFog.y * dist) * (uFog.y * dist));
+  color = mix(color, uFogColor, f);
+#endif
+  frag = vec4(color, base.a);
 })";
 
-const char* kUiVs = R"(#version 330 core
+// Depth only, for the shadow map.
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uJoints[64];
+void main() {
+#ifdef SKIN
+  mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+              aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+  gl_Position = uViewProj * (skin * vec4(aPos, 1.0));
+#else
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+#endif
+})";
+
+const char* kDepthFs = R"(
+out vec4 frag;
+void main() { frag = vec4(1.0); })";
+
+// World-space lines and particles in their own colours.
+const char* kUnlitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+  vColor = aColor;
+})";
+
+const char* kUnlitFs = R"(
+in vec4 vColor;
+out vec4 frag;
+void main() { frag = vColor; })";
+
+// The 2D batch. The font atlas holds distance fields, so glyphs stay sharp at every size; its solid texels
+// read as deep inside, so plain rects sample it too.
+const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -87,25 +267,31 @@ void main() {
   vColor = aColor;
 })";
 
-const char* kUiFs = R"(#version 330 core
+const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uRgba;
 out vec4 frag;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  frag = uRgba == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
+  if (uRgba == 1) {  // a picture: its colour times the tint
+    frag = vColor * texture(uTex, vUv);
+    return;
+  }
+  float d = texture(uTex, vUv).r;  // the font atlas: a distance field in its red channel
+  float w = max(fwidth(d) * 0.7, 1e-4);
+  frag = vec4(vColor.rgb, vColor.a * clamp((d - 0.5) / w + 0.5, 0.0, 1.0));
 })";
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    char log[1024];
+    char log[2048];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
     Log::Error("Renderer: shader does not compile: {}", log);
     glDeleteShader(s);
@@ -114,8 +300,9 @@ GLuint Compile(GLenum type, const char* source) {
   return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+GLuint Link(const char* vs, const char* fs, const char* defines = "") {
+  const std::string head = std::string("#version 330 core\n") + defines;
+  GLuint v = Compile(GL_VERTEX_SHADER, head + vs), f = Compile(GL_FRAGMENT_SHADER, head + fs);
   if (!v || !f) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
@@ -133,10 +320,89 @@ GLuint Link(const char* vs, const char* fs) {
   return p;
 }
 
+// A lit program and where its uniforms are.
+enum Feature : uint32_t {
+  kSkin = 1,
+  kMask = 2,
+  kTex = 4,
+  kWorldUv = 8,
+  kNormalMap = 16,
+  kUnlit = 32,
+  kShadow = 64,
+  kSoft = 128,
+  kPoints = 256,
+  kFog = 512,
+  kSpec = 1024,
+  kVColor = 2048,
+};
+
+std::string Defines(uint32_t f) {
+  static const std::pair<uint32_t, const char*> kNames[] = {
+      {kSkin, "SKIN"},           {kMask, "MASK"},   {kTex, "TEX"},       {kWorldUv, "WORLDUV"},
+      {kNormalMap, "NORMALMAP"}, {kUnlit, "UNLIT"}, {kShadow, "SHADOW"}, {kSoft, "SOFT"},
+      {kPoints, "POINTS"},       {kFog, "FOG"},     {kSpec, "SPEC"},     {kVColor, "VCOLOR"}};
+  std::string out;
+  for (const auto& [bit, name] : kNames) {
+    if (f & bit) out += std::string("#define ") + name + " 1\n";
+  }
+  return out;
+}
+
+struct LitProgram {
+  GLuint id = 0;
+  uint64_t frame = 0;  // the frame whose uniforms it holds
+  GLint model, viewProj, normalMat, joints, baseColor, emissive, baseTex, normalTex, uvTransform, normalScale,
+      alphaCutoff, specular, lightDir, lightColor, ambient, cameraPos, pointCount, pointPos, pointColor, pointSpot,
+      shadowMap, shadowMatrix, shadow, shadowFromSpot, fog, fogColor;
+  bool Init(const char* defines) {
+    id = Link(kLitVs, kLitFs, defines);
+    if (!id) return false;
+    auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+    model = u("uModel");
+    viewProj = u("uViewProj");
+    normalMat = u("uNormalMat");
+    joints = u("uJoints");
+    baseColor = u("uBaseColor");
+    emissive = u("uEmissive");
+    baseTex = u("uBaseTex");
+    normalTex = u("uNormalTex");
+    uvTransform = u("uUvTransform");
+    normalScale = u("uNormalScale");
+    alphaCutoff = u("uAlphaCutoff");
+    specular = u("uSpecular");
+    lightDir = u("uLightDir");
+    lightColor = u("uLightColor");
+    ambient = u("uAmbient");
+    cameraPos = u("uCameraPos");
+    pointCount = u("uPointCount");
+    pointPos = u("uPointPos");
+    pointColor = u("uPointColor");
+    pointSpot = u("uPointSpot");
+    shadowMap = u("uShadowMap");
+    shadowMatrix = u("uShadowMatrix");
+    shadow = u("uShadow");
+    shadowFromSpot = u("uShadowFromSpot");
+    fog = u("uFog");
+    fogColor = u("uFogColor");
+    return true;
+  }
+};
+
+// ---- GPU-side data
+
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
   Color color;
+};
+
+struct ModelVertex {
+  Vec3 position;
+  Vec3 normal;
+  Color color;
+  Vec2 uv;
+  Vec4 joints;
+  Vec4 weights;
 };
 
 struct UiVertex {
@@ -145,14 +411,39 @@ struct UiVertex {
   Color color;
 };
 
-// A mesh on the GPU. Vertex-painted meshes that are not static are checked for new colours every frame.
+// A MeshFilter's mesh on the GPU. Vertex-painted meshes that are not static are checked for new colours every
+// frame.
 struct GpuMesh {
   std::weak_ptr<Mesh> source;
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   size_t vertexCount = 0;
   uint64_t colorHash = 0;
-  uint64_t revision = 0;
+  uint64_t revision = 0;  // the mesh's revision when it was uploaded: a mesh rebuilt in place is uploaded again
+  Vec3 boundsMin{0}, boundsMax{0};
+};
+
+// A model's mesh on the GPU (shared by every renderer that draws it).
+struct GpuModelMesh {
+  std::weak_ptr<const ModelMesh> source;
+  GLuint vao = 0, vbo = 0, ebo = 0;
+};
+
+// A skinned mesh with blend shapes in use: its own vertices, blended on the CPU when the weights change.
+struct BlendedMesh {
+  std::weak_ptr<const ModelMesh> source;
+  std::vector<float> weights;
+  GpuModelMesh gpu;
+  uint64_t lastFrame = 0;
+};
+
+struct IdHash {
+  size_t operator()(ObjectId id) const noexcept { return (uint64_t{id.generation} << 32) ^ id.index; }
+};
+
+struct GpuTexture {
+  std::weak_ptr<const Texture> source;
+  GLuint id = 0;
 };
 
 uint64_t HashColors(const Mesh& m) {
@@ -176,12 +467,81 @@ bool IsRoundSprite(const std::string& sprite) {
   return false;
 }
 
+// The six planes of a view-projection, for culling boxes.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+  }
+  // Whether a box (local bounds under `model`) may be seen.
+  bool Sees(const Mat4& model, Vec3 lo, Vec3 hi) const {
+    const Vec3 centre = Vec3(model * Vec4((lo + hi) * 0.5f, 1));
+    const Vec3 half = (hi - lo) * 0.5f;
+    const glm::mat3 r(model);
+    const Vec3 extent{std::abs(r[0].x) * half.x + std::abs(r[1].x) * half.y + std::abs(r[2].x) * half.z,
+                      std::abs(r[0].y) * half.x + std::abs(r[1].y) * half.y + std::abs(r[2].y) * half.z,
+                      std::abs(r[0].z) * half.x + std::abs(r[1].z) * half.y + std::abs(r[2].z) * half.z};
+    for (const Vec4& p : planes) {
+      const float d = p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w;
+      const float reach = std::abs(p.x) * extent.x + std::abs(p.y) * extent.y + std::abs(p.z) * extent.z;
+      if (d + reach < 0) return false;
+    }
+    return true;
+  }
+};
+
+// One draw of the frame.
+struct DrawItem {
+  GLuint vao = 0;
+  GLsizei indexCount = 0;
+  size_t firstIndex = 0;
+  Mat4 model{1};
+  const Material* material = nullptr;
+  Color tint = Color::White();  // a MeshFilter's colour
+  bool vertexColors = true;
+  int joints = -1;  // offset into the frame's joint matrices; -1 unskinned
+  int jointCount = 0;
+  bool castShadows = true;
+  bool receiveShadows = true;
+  bool blended = false;
+  bool masked = false;
+  bool legacy = false;  // a MeshFilter without a renderer: lit as it always was
+  bool hasUvs = false;  // false: textures tile by world position
+  float distance = 0;
+};
+
+// One text laid out: glyph quads relative to its box's origin, line by line, kept while the text, its size
+// and its box width stay the same.
+struct TextLayout {
+  std::string text;
+  float pixelSize = 0;
+  float width = 0;
+  float height = 0;
+  int anchor = 0;
+  struct Line {
+    float top;     // relative to the box's bottom
+    float bottom;  // relative to the box's bottom
+    std::vector<Font::Quad> quads;
+  };
+  std::vector<Line> lines;
+  Vec2 caret{0, 0};
+  uint64_t lastFrame = 0;
+};
+
 class GlRenderer final : public Renderer {
  public:
   bool Init() {
-    meshProgram_ = Link(kMeshVs, kMeshFs);
+    // Only what every frame needs is built now (the greybox house's meshes and the UI); the rest the first time
+    // something uses it, so the first frame comes sooner.
+    if (!Lit(kVColor)) return false;
     uiProgram_ = Link(kUiVs, kUiFs);
-    if (!meshProgram_ || !uiProgram_) return false;
+    if (!uiProgram_) return false;
     font_ = Font::Load(Font::kDefaultPath);
     if (!font_) return false;
     const Font* font = font_.get();
@@ -196,6 +556,7 @@ class GlRenderer final : public Renderer {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -214,21 +575,35 @@ class GlRenderer final : public Renderer {
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     SetMeshAttributes();
     glBindVertexArray(0);
+
+    // A white texel for materials without a texture, and the shadow map.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return glGetError() == GL_NO_ERROR;
   }
 
   ~GlRenderer() override {
     ui::Text::SetMeasureFunction(nullptr);
     for (auto& [key, m] : meshes_) Free(m);
+    for (auto& [key, m] : modelMeshes_) Free(m);
+    for (auto& [key, m] : blended_) Free(m.gpu);
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteTextures(1, &atlas_);
-    for (auto& [name, texture] : sprites_) {
-      if (texture) glDeleteTextures(1, &texture);
-    }
-    glDeleteProgram(meshProgram_);
+    glDeleteTextures(1, &white_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (auto& [key, p] : lit_) glDeleteProgram(p.id);
+    if (depthProgram_) glDeleteProgram(depthProgram_);
+    if (depthSkinProgram_) glDeleteProgram(depthSkinProgram_);
+    if (unlitProgram_) glDeleteProgram(unlitProgram_);
     glDeleteProgram(uiProgram_);
   }
 
@@ -237,26 +612,30 @@ class GlRenderer final : public Renderer {
   void Render(World& world, int width, int height, const FrameOptions& options) override {
     width_ = width;
     height_ = height;
-    glViewport(0, 0, width, height);
+    ++frame_;
     Camera* camera = Camera::Rendering(world);
+    Collect(world, camera);
+    bool shadows = false;
+    if (camera) shadows = RenderShadowMap(world, *camera);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     const Color clear = camera ? camera->clearColor : Color::Black();
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (camera) {
-      DrawMeshes(world, *camera);
-      DrawParticles(world, *camera);
+      DrawScene(world, *camera, shadows);
+      DrawParticles(*camera);
       if (options.gizmos) DrawGizmos(world, *camera);
     }
     ui_.clear();
     uiRuns_.clear();
     UseTexture(atlas_, false);
-    if (camera) AddLabels(world, *camera);
+    if (camera) AddLabels(*camera);
     AddCanvases(world);
     FlushUi();
-    ++frame_;
-    if (frame_ % 600 == 0) CollectDeadMeshes();
+    if (frame_ % 600 == 0) CollectDead();
   }
 
   bool WritePng(const std::string& path, int width, int height) override {
@@ -267,6 +646,42 @@ class GlRenderer final : public Renderer {
   }
 
  private:
+  // ---- what the frame draws, in one walk over the world
+
+  void Collect(World& world, Camera* camera) {
+    filters_.clear();
+    renderers_.clear();
+    labels_.clear();
+    particles_.clear();
+    lights_.clear();
+    const uint32_t mask = camera ? camera->cullingMask : 0xffffffffu;
+    world.VisitObjects(false, [&](SceneObject& o) {
+      const bool seen = (mask & (1u << (o.layer() & 31))) != 0;
+      bool hasRenderer = false;
+      MeshFilter* filter = nullptr;
+      for (const auto& c : o.components()) {
+        Component* comp = c.get();
+        if (comp->IsDestroying()) continue;
+        if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+          hasRenderer = true;
+          if (seen && r->isActiveAndEnabled()) renderers_.push_back(r);
+        } else if (auto* f = dynamic_cast<MeshFilter*>(comp)) {
+          if (!filter) filter = f;
+        } else if (auto* l = dynamic_cast<Label*>(comp)) {
+          if (l->IsShown()) labels_.push_back(l);
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+          if (seen && p->isActiveAndEnabled() && !p->particles().empty()) particles_.push_back(p);
+        } else if (auto* li = dynamic_cast<Light*>(comp)) {
+          if (li->isActiveAndEnabled()) lights_.push_back(li);
+        }
+      }
+      if (filter && !hasRenderer && seen) filters_.push_back(filter);
+      return false;
+    });
+  }
+
+  // ---- GPU uploads
+
   static void SetMeshAttributes() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
@@ -276,17 +691,68 @@ class GlRenderer final : public Renderer {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, color));
   }
 
+  static void SetModelAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, uv));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, joints));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, weights));
+  }
+
   static void Free(GpuMesh& m) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
     glDeleteVertexArrays(1, &m.vao);
   }
+  static void Free(GpuModelMesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
 
-  void CollectDeadMeshes() {
+  void CollectDead() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.source.expired()) {
         Free(it->second);
         it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = modelMeshes_.begin(); it != modelMeshes_.end();) {
+      if (it->second.source.expired()) {
+        Free(it->second);
+        it = modelMeshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = blended_.begin(); it != blended_.end();) {
+      if (it->second.source.expired() || it->second.lastFrame + 600 < frame_) {
+        Free(it->second.gpu);
+        it = blended_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->second.source.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+      if (it->second.lastFrame + 600 < frame_) {
+        it = layouts_.erase(it);
       } else {
         ++it;
       }
@@ -328,6 +794,8 @@ class GlRenderer final : public Renderer {
     g.vertexCount = m.vertices.size();
     g.colorHash = colored ? HashColors(m) : 0;
     g.revision = m.revision;
+    g.boundsMin = lo;
+    g.boundsMax = hi;
   }
 
   GpuMesh* Prepare(const std::shared_ptr<Mesh>& mesh, bool isStatic) {
@@ -357,71 +825,546 @@ class GlRenderer final : public Renderer {
     return &g;
   }
 
-  void UseMeshProgram(World& world, const Camera& camera) {
-    glUseProgram(meshProgram_);
-    const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  static void UploadModel(GpuModelMesh& g, const ModelMesh& m, const std::vector<Vec3>* positions = nullptr,
+                          const std::vector<Vec3>* normals = nullptr) {
+    std::vector<ModelVertex> v(m.positions.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      v[i].position = positions ? (*positions)[i] : m.positions[i];
+      v[i].normal = normals ? (*normals)[i] : m.normals[i];
+      v[i].color = i < m.colors.size() ? m.colors[i] : Color::White();
+      v[i].uv = i < m.uvs.size() ? m.uvs[i] : Vec2{0, 0};
+      if (i < m.joints.size()) {
+        v[i].joints = {m.joints[i].j[0], m.joints[i].j[1], m.joints[i].j[2], m.joints[i].j[3]};
+        v[i].weights = m.weights[i];
+      } else {
+        v[i].joints = Vec4(0);
+        v[i].weights = {1, 0, 0, 0};
+      }
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(ModelVertex)), v.data(),
+                 positions ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+  }
+
+  static void MakeModelBuffers(GpuModelMesh& g) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    SetModelAttributes();
+  }
+
+  GpuModelMesh* PrepareModel(const std::shared_ptr<const ModelMesh>& mesh) {
+    auto it = modelMeshes_.find(mesh.get());
+    if (it != modelMeshes_.end() && it->second.source.lock() != mesh) {
+      Free(it->second);
+      modelMeshes_.erase(it);
+      it = modelMeshes_.end();
+    }
+    if (it != modelMeshes_.end()) return &it->second;
+    GpuModelMesh g;
+    g.source = mesh;
+    MakeModelBuffers(g);
+    UploadModel(g, *mesh);
+    return &modelMeshes_.emplace(mesh.get(), g).first->second;
+  }
+
+  // The renderer's own blended copy when any blend shape weighs, else the shared mesh.
+  GpuModelMesh* PrepareSkinned(SkinnedMeshRenderer& r, const std::shared_ptr<const ModelMesh>& mesh) {
+    bool any = false;
+    std::vector<float> weights(mesh->blendShapes.size());
+    for (size_t s = 0; s < weights.size(); ++s) {
+      weights[s] = r.GetBlendShapeWeight(static_cast<int>(s));
+      any = any || weights[s] != 0;
+    }
+    if (!any) return PrepareModel(mesh);
+    BlendedMesh& b = blended_[r.Id()];
+    b.lastFrame = frame_;
+    if (b.source.lock() != mesh || !b.gpu.vao) {
+      if (b.gpu.vao) Free(b.gpu);
+      b = BlendedMesh{};
+      b.source = mesh;
+      b.lastFrame = frame_;
+      MakeModelBuffers(b.gpu);
+    } else if (b.weights == weights) {
+      return &b.gpu;
+    }
+    b.weights = weights;
+    std::vector<Vec3> positions = mesh->positions, normals = mesh->normals;
+    for (size_t s = 0; s < weights.size(); ++s) {
+      if (weights[s] == 0) continue;
+      const BlendShape& shape = mesh->blendShapes[s];
+      for (size_t v = 0; v < positions.size(); ++v) positions[v] += shape.positions[v] * weights[s];
+      if (!shape.normals.empty()) {
+        for (size_t v = 0; v < normals.size(); ++v) normals[v] += shape.normals[v] * weights[s];
+      }
+    }
+    UploadModel(b.gpu, *mesh, &positions, &normals);
+    return &b.gpu;
+  }
+
+  // A texture on the GPU, mipmapped; decoded the first time it is drawn. Zero when it cannot be decoded.
+  GLuint PrepareTexture(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return 0;
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end() && it->second.source.lock() == texture) return it->second.id;
+    if (it != textures_.end()) {
+      glDeleteTextures(1, &it->second.id);
+      textures_.erase(it);
+    }
+    GpuTexture g;
+    g.source = texture;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (texture->Decode(rgba, w, h)) {
+      glGenTextures(1, &g.id);
+      glBindTexture(GL_TEXTURE_2D, g.id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      const GLint wrap = texture->clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    } else {
+      Log::Warn("Renderer: texture \"{}\" cannot be decoded; drawn without it", texture->name);
+    }
+    textures_.emplace(texture.get(), g);
+    return g.id;
+  }
+
+  // ---- the frame's draw list
+
+  void BuildDrawList(const Camera& camera, const Mat4& viewProj) {
+    items_.clear();
+    jointPool_.clear();
+    const Frustum frustum(viewProj);
+    const Vec3 eye = camera.transform().position();
+    for (MeshFilter* f : filters_) {
+      if (!f->visible || !f->mesh || f->mesh->indices.empty() || !f->isActiveAndEnabled()) continue;
+      GpuMesh* g = Prepare(f->mesh, f->isStatic);
+      const Mat4& m = f->transform().localToWorldMatrix();
+      if (!frustum.Sees(m, g->boundsMin, g->boundsMax)) continue;
+      DrawItem d;
+      d.vao = g->vao;
+      d.indexCount = g->indexCount;
+      d.model = m;
+      d.material = &legacyMaterial_;
+      d.tint = f->color;
+      d.legacy = true;
+      d.blended = f->color.a < 0.999f;
+      d.distance = glm::length(Vec3(m * Vec4((g->boundsMin + g->boundsMax) * 0.5f, 1)) - eye);
+      items_.push_back(d);
+    }
+    for (MeshRenderer* r : renderers_) {
+      auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+      std::shared_ptr<const ModelMesh> mesh = r->sharedMeshPtr();
+      const Mat4& m = r->transform().localToWorldMatrix();
+      GLuint vao = 0;
+      Vec3 lo{0}, hi{0};
+      size_t submeshes = 1;
+      bool modelMesh = false;
+      int joints = -1, jointCount = 0;
+      if (mesh && !mesh->indices.empty()) {
+        modelMesh = true;
+        submeshes = mesh->submeshes.size();
+        if (skinned && mesh->skinned()) {
+          std::vector<Mat4>& scratch = jointScratch_;
+          skinned->JointMatrices(scratch);
+          if (scratch.empty() || scratch.size() > static_cast<size_t>(kMaxJoints)) continue;
+          joints = static_cast<int>(jointPool_.size());
+          jointCount = static_cast<int>(scratch.size());
+          jointPool_.insert(jointPool_.end(), scratch.begin(), scratch.end());
+          vao = PrepareSkinned(*skinned, mesh)->vao;
+        } else {
+          vao = (skinned ? PrepareSkinned(*skinned, mesh) : PrepareModel(mesh))->vao;
+          lo = mesh->boundsMin;
+          hi = mesh->boundsMax;
+          if (!frustum.Sees(m, lo, hi)) continue;
+        }
+      } else if (!r->model) {
+        MeshFilter* f = r->GetComponent<MeshFilter>();
+        if (!f || !f->visible || !f->mesh || f->mesh->indices.empty()) continue;
+        GpuMesh* g = Prepare(f->mesh, f->isStatic);
+        if (!frustum.Sees(m, g->boundsMin, g->boundsMax)) continue;
+        vao = g->vao;
+        lo = g->boundsMin;
+        hi = g->boundsMax;
+        DrawItem d;
+        d.vao = vao;
+        d.indexCount = g->indexCount;
+        d.model = m;
+        d.material = r->MaterialFor(0).get();
+        d.tint = f->color;
+        d.castShadows = r->castShadows;
+        d.receiveShadows = r->receiveShadows;
+        d.blended = d.material->alphaMode == MaterialAlpha::Blend || f->color.a < 0.999f;
+        d.masked = d.material->alphaMode == MaterialAlpha::Mask;
+        d.vertexColors = d.material->vertexColors;
+        d.distance = glm::length(Vec3(m * Vec4((lo + hi) * 0.5f, 1)) - eye);
+        items_.push_back(d);
+        continue;
+      } else {
+        continue;
+      }
+      const Vec3 centre =
+          joints >= 0 ? Vec3(jointPool_[static_cast<size_t>(joints)][3]) : Vec3(m * Vec4((lo + hi) * 0.5f, 1));
+      const float distance = glm::length(centre - eye);
+      for (size_t s = 0; modelMesh && s < submeshes; ++s) {
+        const ModelMesh::Submesh& sub = mesh->submeshes[s];
+        if (sub.indexCount == 0) continue;
+        DrawItem d;
+        d.vao = vao;
+        d.indexCount = static_cast<GLsizei>(sub.indexCount);
+        d.firstIndex = sub.firstIndex;
+        d.model = m;
+        d.material = r->MaterialFor(s).get();
+        d.joints = joints;
+        d.jointCount = jointCount;
+        d.castShadows = r->castShadows;
+        d.receiveShadows = r->receiveShadows;
+        d.blended = d.material->alphaMode == MaterialAlpha::Blend || d.material->baseColor.a < 0.999f;
+        d.masked = d.material->alphaMode == MaterialAlpha::Mask;
+        d.vertexColors = d.material->vertexColors;
+        d.hasUvs = !mesh->uvs.empty();
+        d.distance = distance;
+        items_.push_back(d);
+      }
+    }
+  }
+
+  // ---- shadows
+
+  bool EnsureShadowMap() {
+    if (shadowFbo_) return true;
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) Log::Warn("Renderer: no shadow map on this device; drawn without shadows");
+    shadowOk_ = ok;
+    return ok;
+  }
+
+  // Draws the caster's depth; false when no light casts shadows.
+  bool RenderShadowMap(World& world, const Camera& camera) {
+    shadowCaster_ = nullptr;
+    for (Light* l : lights_) {
+      if (l->shadows == LightShadows::None || l->type == LightType::Point) continue;
+      const auto rank = [](const Light& x) {
+        return (x.type == LightType::Directional ? 1000.0f : 0.0f) + x.intensity;
+      };
+      if (!shadowCaster_ || rank(*l) > rank(*shadowCaster_)) shadowCaster_ = l;
+    }
+    (void)world;
+    if (!shadowCaster_ || !EnsureShadowMap() || !shadowOk_) return false;
+    if (!DepthProgram(false) || !DepthProgram(true)) return false;
+    const Light& light = *shadowCaster_;
+    const Vec3 dir = light.direction();
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    const Quat facing = math::LookRotation(dir, up);
+    if (light.type == LightType::Directional) {
+      const float radius = std::max(light.shadowDistance, 1.0f) * 0.5f;
+      Vec3 centre = camera.transform().position() + camera.transform().forward() * radius;
+      // Snapped to whole texels in the light's frame, so shadows do not crawl as the camera moves.
+      const Mat4 rot = glm::mat4_cast(glm::inverse(facing));
+      Vec3 local = Vec3(rot * Vec4(centre, 1));
+      const float texel = 2 * radius / kShadowSize;
+      local.x = std::floor(local.x / texel) * texel;
+      local.y = std::floor(local.y / texel) * texel;
+      centre = Vec3(glm::mat4_cast(facing) * Vec4(local, 1));
+      const float depth = radius + 60;
+      const Mat4 view = camera_math::View(centre - dir * depth, facing);
+      shadowMatrix_ = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, depth + radius + 20) * view;
+      shadowTexel_ = texel;
+    } else {
+      const Mat4 view = camera_math::View(light.transform().position(), facing);
+      shadowMatrix_ =
+          camera_math::Perspective(std::clamp(light.spotAngle, 1.0f, 170.0f), 1, 0.1f, std::max(light.range, 0.2f)) *
+          view;
+      shadowTexel_ = 0.02f;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    BuildDrawList(camera, shadowMatrix_);  // everything the light sees; the camera's list is built afterwards
+    for (const GLuint program : {depthProgram_, depthSkinProgram_}) {
+      glUseProgram(program);
+      glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, &shadowMatrix_[0][0]);
+    }
+    GLuint current = 0;
+    for (const DrawItem& d : items_) {
+      if (!d.castShadows || d.blended) continue;
+      const GLuint program = d.joints >= 0 ? depthSkinProgram_ : depthProgram_;
+      if (program != current) {
+        glUseProgram(program);
+        current = program;
+      }
+      if (d.joints >= 0) {
+        glUniformMatrix4fv(glGetUniformLocation(program, "uJoints"), d.jointCount, GL_FALSE,
+                           &jointPool_[static_cast<size_t>(d.joints)][0][0]);
+      } else {
+        glUniformMatrix4fv(glGetUniformLocation(program, "uModel"), 1, GL_FALSE, &d.model[0][0]);
+      }
+      glBindVertexArray(d.vao);
+      glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(d.firstIndex * sizeof(uint32_t)));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    return true;
+  }
+
+  // ---- the scene
+
+  // The light, fog and shadow uniforms of this frame, computed once (FrameLights) and given to each program the
+  // first time the frame uses it.
+  void SetFrameUniforms(LitProgram& p) {
+    p.frame = frame_;
+    const Mat4& viewProj = frameViewProj_;
+    World& world = *frameWorld_;
+    const Camera& camera = *frameCamera_;
+    const bool shadows = frameShadows_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     const RenderSettings& settings = RenderSettings::Of(world);
     const Color amb = settings.ambientLight;
     const float ai = settings.ambientIntensity;
-    glUniform3f(glGetUniformLocation(meshProgram_, "uAmbient"), amb.r * ai, amb.g * ai, amb.b * ai);
+    glUniform3f(p.ambient, amb.r * ai, amb.g * ai, amb.b * ai);
     Vec3 dir{0, -1, 0};
     Vec3 lightColor{0, 0, 0};
-    if (Light* light = Light::Main(world)) {
+    if (Light* light = MainLight()) {
       dir = light->direction();
       lightColor = Vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
     }
-    glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "uLightColor"), lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(p.lightColor, lightColor.x, lightColor.y, lightColor.z);
+    const Vec3 eye = camera.transform().position();
+    glUniform3f(p.cameraPos, eye.x, eye.y, eye.z);
+    // The nearest point and spot lights.
+    std::vector<std::pair<float, Light*>> near;
+    for (Light* l : lights_) {
+      if (l->type == LightType::Directional || l->intensity <= 0 || l->range <= 0) continue;
+      const float d = glm::length(l->transform().position() - eye) - l->range;
+      near.emplace_back(d, l);
+    }
+    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (near.size() > static_cast<size_t>(kMaxPointLights)) near.resize(kMaxPointLights);
+    Vec4 pos[kMaxPointLights], color[kMaxPointLights], spot[kMaxPointLights];
+    int spotShadow = 0;
+    for (size_t i = 0; i < near.size(); ++i) {
+      const Light& l = *near[i].second;
+      pos[i] = Vec4(l.transform().position(), l.range);
+      color[i] = Vec4(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1);
+      if (l.type == LightType::Spot) {
+        spot[i] = Vec4(l.direction(), std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)));
+        if (shadows && &l == shadowCaster_) spotShadow = static_cast<int>(i) + 1;
+      } else {
+        spot[i] = Vec4(0, 0, 1, -2);
+      }
+    }
+    glUniform1i(p.pointCount, static_cast<int>(near.size()));
+    if (!near.empty()) {
+      const auto n = static_cast<GLsizei>(near.size());
+      glUniform4fv(p.pointPos, n, &pos[0][0]);
+      glUniform4fv(p.pointColor, n, &color[0][0]);
+      glUniform4fv(p.pointSpot, n, &spot[0][0]);
+    }
+    // A spot light casts shadows only when it is among the lights drawn.
+    const bool on = shadows && (shadowCaster_->type == LightType::Directional || spotShadow > 0);
+    glUniform1i(p.shadowFromSpot,
+                shadowCaster_ && shadowCaster_->type == LightType::Spot ? (spotShadow ? spotShadow : 99) : 0);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform4f(p.shadow, on ? 1.0f : 0.0f, shadowCaster_ ? math::Clamp01(shadowCaster_->shadowStrength) : 0.0f,
+                shadowTexel_, shadowCaster_ && shadowCaster_->shadows == LightShadows::Soft ? 1.0f : 0.0f);
+    glUniform1i(p.baseTex, 0);
+    glUniform1i(p.normalTex, 1);
+    glUniform1i(p.shadowMap, 2);
+    if (settings.fog) {
+      const float mode = settings.fogMode == FogMode::Linear        ? 1.0f
+                         : settings.fogMode == FogMode::Exponential ? 2.0f
+                                                                    : 3.0f;
+      const float a = settings.fogMode == FogMode::Linear ? settings.fogStartDistance : settings.fogDensity;
+      glUniform4f(p.fog, mode, a, settings.fogEndDistance, 0);
+      glUniform3f(p.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    } else {
+      glUniform4f(p.fog, 0, 0, 0, 0);
+    }
   }
 
-  void DrawMeshes(World& world, const Camera& camera) {
+  Light* MainLight() const {
+    Light* best = nullptr;
+    for (Light* l : lights_) {
+      if (l->type != LightType::Directional) continue;
+      if (!best || l->intensity > best->intensity) best = l;
+    }
+    return best;
+  }
+
+  GLuint DepthProgram(bool skinned) {
+    GLuint& p = skinned ? depthSkinProgram_ : depthProgram_;
+    if (!p) p = Link(kDepthVs, kDepthFs, skinned ? "#define SKIN 1\n" : "");
+    return p;
+  }
+
+  GLuint UnlitProgram() {
+    if (!unlitProgram_) unlitProgram_ = Link(kUnlitVs, kUnlitFs);
+    return unlitProgram_;
+  }
+
+  LitProgram* Lit(uint32_t features) {
+    auto it = lit_.find(features);
+    if (it != lit_.end()) return it->second.id ? &it->second : nullptr;
+    LitProgram p;
+    if (!p.Init(Defines(features).c_str())) p.id = 0;
+    LitProgram& stored = lit_.emplace(features, p).first->second;
+    return stored.id ? &stored : nullptr;
+  }
+
+  void Draw(const DrawItem& d) {
+    const Material& m = *d.material;
+    const GLuint base = PrepareTexture(m.baseColorTexture);
+    const GLuint normal = m.unlit ? 0 : PrepareTexture(m.normalTexture);
+    uint32_t features = 0;
+    if (d.joints >= 0) features |= kSkin;
+    if (d.masked) features |= kMask;
+    if (base) features |= kTex;
+    if (normal) features |= kNormalMap;
+    if ((base || normal) && (m.uvMode == MaterialUv::World || !d.hasUvs)) features |= kWorldUv;
+    if (d.vertexColors) features |= kVColor;
+    if (m.unlit) {
+      features |= kUnlit;
+    } else {
+      if (frameShadows_ && d.receiveShadows) features |= kShadow | (frameSoft_ ? kSoft : 0u);
+      if (framePoints_) features |= kPoints;
+      if (m.specular > 0) features |= kSpec;
+    }
+    if (frameFog_) features |= kFog;
+    LitProgram* found = Lit(features);
+    if (!found) return;
+    LitProgram& p = *found;
+    if (p.id != boundProgram_) {
+      glUseProgram(p.id);
+      boundProgram_ = p.id;
+    }
+    if (p.frame != frame_) SetFrameUniforms(p);
+    if (d.joints >= 0) {
+      glUniformMatrix4fv(p.joints, d.jointCount, GL_FALSE, &jointPool_[static_cast<size_t>(d.joints)][0][0]);
+    } else {
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model[0][0]);
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, &n[0][0]);
+    }
+    const Color c{m.baseColor.r * d.tint.r, m.baseColor.g * d.tint.g, m.baseColor.b * d.tint.b,
+                  m.baseColor.a * d.tint.a};
+    glUniform4f(p.baseColor, c.r, c.g, c.b, c.a);
+    glUniform3f(p.emissive, m.emissive.r, m.emissive.g, m.emissive.b);
+    if (base && base != boundBase_) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, base);
+      boundBase_ = base;
+    }
+    if (normal) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, normal);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    if (features & (kTex | kNormalMap)) glUniform4f(p.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+    if (normal) glUniform1f(p.normalScale, m.normalScale);
+    if (d.masked) glUniform1f(p.alphaCutoff, m.alphaCutoff);
+    if (features & kSpec) {
+      const float rough = math::Clamp01(m.roughness);
+      glUniform3f(p.specular, m.specular * (1 - rough * 0.85f), std::exp2(10 * (1 - rough) + 1),
+                  math::Clamp01(m.metallic));
+    } else {
+      glUniform3f(p.specular, 0, 1, math::Clamp01(m.metallic));
+    }
+    if (d.vao != boundVao_) {
+      glBindVertexArray(d.vao);
+      boundVao_ = d.vao;
+    }
+    glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(d.firstIndex * sizeof(uint32_t)));
+  }
+
+  void DrawScene(World& world, const Camera& camera, bool shadows) {
+    const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
+    BuildDrawList(camera, viewProj);
+    // Opaque nearest first, then blended farthest first.
+    std::vector<const DrawItem*> opaque, blended;
+    for (const DrawItem& d : items_) (d.blended ? blended : opaque).push_back(&d);
+    std::sort(opaque.begin(), opaque.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
+    std::sort(blended.begin(), blended.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);  // imported and painted meshes are not always closed; draw both sides
-    UseMeshProgram(world, camera);
-    const GLint model = glGetUniformLocation(meshProgram_, "uModel");
-    const GLint normalMat = glGetUniformLocation(meshProgram_, "uNormalMat");
-    const GLint tint = glGetUniformLocation(meshProgram_, "uTint");
-    glUniform1i(glGetUniformLocation(meshProgram_, "uUnlit"), 0);
-    // Opaque meshes first; the see-through ones (a filter colour below full alpha, such as the view cones on
-    // the floor) after them, blended over what is already drawn and without hiding each other.
-    translucent_.clear();
-    for (MeshFilter* f : world.FindObjectsOfType<MeshFilter>()) {
-      if (!f->visible || !f->mesh || f->mesh->indices.empty() || !f->isActiveAndEnabled()) continue;
-      if (!(camera.cullingMask & (1u << (f->gameObject().layer() & 31)))) continue;
-      if (f->color.a < 0.999f) {
-        translucent_.push_back(f);
-        continue;
-      }
-      DrawMesh(*f, model, normalMat, tint);
-    }
-    glDepthMask(GL_FALSE);
-    for (MeshFilter* f : translucent_) DrawMesh(*f, model, normalMat, tint);
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // imported and painted meshes are not always closed; draw both sides
+    glVertexAttrib4f(2, 1, 1, 1, 1);
+    glVertexAttrib2f(3, 0, 0);
+    glVertexAttrib4f(4, 0, 0, 0, 0);
+    glVertexAttrib4f(5, 1, 0, 0, 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    boundBase_ = white_;
+    boundVao_ = 0;
+    boundProgram_ = 0;
+    frameWorld_ = &world;
+    frameCamera_ = &camera;
+    frameViewProj_ = viewProj;
+    frameShadows_ = shadows;
+    frameSoft_ = shadows && shadowCaster_ && shadowCaster_->shadows == LightShadows::Soft;
+    framePoints_ = false;
+    for (Light* l : lights_) framePoints_ = framePoints_ || (l->type != LightType::Directional && l->intensity > 0);
+    frameFog_ = RenderSettings::Of(world).fog;
+    for (const DrawItem* d : opaque) Draw(*d);
+    if (!blended.empty()) {
+      glDepthMask(GL_FALSE);
+      for (const DrawItem* d : blended) Draw(*d);
+      glDepthMask(GL_TRUE);
+    }
     glBindVertexArray(0);
-  }
-
-  void DrawMesh(MeshFilter& f, GLint model, GLint normalMat, GLint tint) {
-    GpuMesh* g = Prepare(f.mesh, f.isStatic);
-    const Mat4& m = f.transform().localToWorldMatrix();
-    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-    glUniformMatrix4fv(model, 1, GL_FALSE, &m[0][0]);
-    glUniformMatrix3fv(normalMat, 1, GL_FALSE, &n[0][0]);
-    glUniform4f(tint, f.color.r, f.color.g, f.color.b, f.color.a);
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    boundVao_ = 0;
   }
 
   // Every live particle as a small square facing the camera, unlit, in one batch; they are hidden behind walls
   // but do not hide each other.
-  void DrawParticles(World& world, const Camera& camera) {
+  void DrawParticles(const Camera& camera) {
     std::vector<MeshVertex>& v = particleVertices_;
     v.clear();
     const Vec3 right = camera.transform().right(), up = camera.transform().up();
-    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
-      if (system->particles().empty() || !system->isActiveAndEnabled()) continue;
-      if (!(camera.cullingMask & (1u << (system->gameObject().layer() & 31)))) continue;
+    for (ParticleSystem* system : particles_) {
       const Vec3 r = right * (system->startSize * 0.5f), u = up * (system->startSize * 0.5f);
       const Color c = system->startColor;
       for (const Particle& p : system->particles()) {
@@ -437,7 +1380,7 @@ class GlRenderer final : public Renderer {
     if (v.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    DrawUnlit(world, camera, v, GL_TRIANGLES);
+    DrawUnlit(camera, v, GL_TRIANGLES);
     glDepthMask(GL_TRUE);
   }
 
@@ -452,18 +1395,15 @@ class GlRenderer final : public Renderer {
       v.push_back({l.to, {0, 1, 0}, l.color});
     }
     glDisable(GL_DEPTH_TEST);  // cones show through walls: that is what they are for
-    DrawUnlit(world, camera, v, GL_LINES);
+    DrawUnlit(camera, v, GL_LINES);
   }
 
   // World-space vertices in their own colours, unlit, as one stream draw.
-  void DrawUnlit(World& world, const Camera& camera, const std::vector<MeshVertex>& v, GLenum mode) {
-    UseMeshProgram(world, camera);
-    const Mat4 identity(1);
-    const glm::mat3 n(1);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uModel"), 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(glGetUniformLocation(meshProgram_, "uNormalMat"), 1, GL_FALSE, &n[0][0]);
-    glUniform4f(glGetUniformLocation(meshProgram_, "uTint"), 1, 1, 1, 1);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uUnlit"), 1);
+  void DrawUnlit(const Camera& camera, const std::vector<MeshVertex>& v, GLenum mode) {
+    if (!UnlitProgram()) return;
+    glUseProgram(unlitProgram_);
+    const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
+    glUniformMatrix4fv(glGetUniformLocation(unlitProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STREAM_DRAW);
@@ -538,27 +1478,19 @@ class GlRenderer final : public Renderer {
   GLuint SpriteTexture(const std::string& sprite) {
     if (sprite.empty()) return 0;
     auto it = sprites_.find(sprite);
-    if (it != sprites_.end()) return it->second;
-    GLuint texture = 0;
+    if (it != sprites_.end()) return it->second ? PrepareTexture(it->second) : 0;
+    std::shared_ptr<Texture> texture;
     std::string error;
     if (auto file = content::ResolveContentName(sprite, "", ".png", error); file && std::filesystem::exists(*file)) {
-      int w = 0, h = 0, channels = 0;
-      if (stbi_uc* pixels = stbi_load(file->string().c_str(), &w, &h, &channels, 4)) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        stbi_image_free(pixels);
+      texture = Texture::LoadFile(file->string(), error);
+      if (texture) {
+        texture->clamp = true;
       } else {
-        Log::Warn("Renderer: the picture {} does not load", content::DisplayName(*file));
+        Log::Warn("Renderer: the picture {} does not load: {}", content::DisplayName(*file), error);
       }
     }
     sprites_.emplace(sprite, texture);  // a sprite that names no picture is a shape, and is not looked up again
-    return texture;
+    return texture ? PrepareTexture(texture) : 0;
   }
 
   // The UI is one stream of triangles in draw order; it switches texture where a picture comes.
@@ -571,44 +1503,78 @@ class GlRenderer final : public Renderer {
     uiRuns_.push_back({ui_.size(), texture, rgba});
   }
 
-  // Text inside a rect, wrapped to its width, placed by the anchor. Returns the end of the last line (caret).
-  Vec2 DrawText(std::string_view text, const ui::Rect& rect, float pixelSize, ui::TextAnchor anchor, Color color) {
+  // The layout of a text in a box of this size, made when the text, the size or the box changed.
+  const TextLayout& Layout(const void* owner, std::string_view text, float pixelSize, const ui::Rect& rect,
+                           ui::TextAnchor anchor) {
+    TextLayout& l = layouts_[owner];
+    l.lastFrame = frame_;
+    if (l.pixelSize == pixelSize && l.width == rect.width && l.height == rect.height &&
+        l.anchor == static_cast<int>(anchor) && l.text == text) {
+      return l;
+    }
+    l.text.assign(text);
+    l.pixelSize = pixelSize;
+    l.width = rect.width;
+    l.height = rect.height;
+    l.anchor = static_cast<int>(anchor);
+    l.lines.clear();
     const std::vector<std::string> lines = font_->Wrap(text, pixelSize, rect.width);
     const float lineHeight = font_->LineHeight(pixelSize);
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const int a = static_cast<int>(anchor);
     const int col = a % 3, row = a / 3;  // 0 upper, 1 middle, 2 lower
-    float top = rect.y + rect.height;
-    if (row == 1) top = rect.y + (rect.height + blockHeight) * 0.5f;
-    if (row == 2) top = rect.y + blockHeight;
-    Vec2 caret{rect.x, top - lineHeight};
+    float top = rect.height;
+    if (row == 1) top = (rect.height + blockHeight) * 0.5f;
+    if (row == 2) top = blockHeight;
+    l.caret = {0, top - lineHeight};
     float baseline = top - font_->Ascent(pixelSize);
     for (const std::string& line : lines) {
       const float w = font_->LineWidth(line, pixelSize);
-      float x = rect.x;
-      if (col == 1) x = rect.x + (rect.width - w) * 0.5f;
-      if (col == 2) x = rect.x + rect.width - w;
-      font_->LayoutLine(line, {x, baseline}, pixelSize, [&](const Font::Quad& q) {
-        Quad(q.min, {q.max.x, q.min.y}, q.max, {q.min.x, q.max.y}, q.uvMin, q.uvMax, color);
-      });
-      caret = {x + w, baseline - (lineHeight - font_->Ascent(pixelSize))};
+      float x = 0;
+      if (col == 1) x = (rect.width - w) * 0.5f;
+      if (col == 2) x = rect.width - w;
+      TextLayout::Line out;
+      out.top = baseline + font_->Ascent(pixelSize);
+      out.bottom = out.top - lineHeight;
+      font_->LayoutLine(line, {x, baseline}, pixelSize, [&](const Font::Quad& q) { out.quads.push_back(q); });
+      l.lines.push_back(std::move(out));
+      l.caret = {x + w, baseline - (lineHeight - font_->Ascent(pixelSize))};
       baseline -= lineHeight;
     }
-    return caret;
+    return l;
   }
 
-  void AddLabels(World& world, const Camera& camera) {
+  // Text inside a rect, wrapped to its width, placed by the anchor; lines off the screen are skipped. Returns
+  // the end of the last line (caret).
+  Vec2 DrawText(const void* owner, std::string_view text, const ui::Rect& rect, float pixelSize, ui::TextAnchor anchor,
+                Color color) {
+    const TextLayout& l = Layout(owner, text, pixelSize, rect, anchor);
+    const Vec2 origin{rect.x, rect.y};
+    const float screenTop = static_cast<float>(height_);
+    for (const TextLayout::Line& line : l.lines) {
+      if (origin.y + line.bottom > screenTop || origin.y + line.top < 0) continue;
+      for (const Font::Quad& q : line.quads) {
+        const Vec2 mn = q.min + origin, mx = q.max + origin;
+        if (mx.x < 0 || mn.x > static_cast<float>(width_)) continue;
+        Quad(mn, {mx.x, mn.y}, mx, {mn.x, mx.y}, q.uvMin, q.uvMax, color);
+      }
+    }
+    return l.caret + origin;
+  }
+
+  void AddLabels(const Camera& camera) {
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
     const float focal = screen.y / (2 * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
-    for (Label* label : world.FindObjectsOfType<Label>()) {
-      if (!label->IsShown()) continue;
+    for (Label* label : labels_) {
       const Vec3 s = camera.WorldToScreenPoint(label->transform().position(), screen);
       if (s.z <= camera.nearClipPlane || s.z > camera.farClipPlane) continue;
       const float pixels = label->size * focal / s.z;
       if (pixels < 3) continue;
-      const Vec2 size = font_->Measure(label->text(), pixels);
-      const ui::Rect r{s.x - size.x * 0.5f - 1, s.y - size.y * 0.5f, size.x + 2, size.y};
-      DrawText(label->text(), r, pixels, ui::TextAnchor::MiddleCenter, label->color);
+      // Sizes change with every step the camera takes; laid out at a rounded size, the layout is reused.
+      const float size = std::round(pixels * 4) / 4;
+      const Vec2 extent = font_->Measure(label->text(), size);
+      const ui::Rect r{s.x - extent.x * 0.5f - 1, s.y - extent.y * 0.5f, extent.x + 2, extent.y};
+      DrawText(label, label->text(), r, size, ui::TextAnchor::MiddleCenter, label->color);
     }
   }
 
@@ -622,12 +1588,18 @@ class GlRenderer final : public Renderer {
           DrawImage(*image, e);
         } else if (auto* text = dynamic_cast<ui::Text*>(e.graphic)) {
           const Color color = Mul(text->color, e.alpha);
-          const std::string plain = text->richText ? text->PlainText() : text->text();
           const float pixels = static_cast<float>(text->fontSize) * scale;
-          const Vec2 caret = DrawText(plain, e.rect, pixels, text->alignment, color);
+          Vec2 caret;
+          const bool empty = text->text().empty();
+          if (text->richText) {
+            const std::string plain = text->PlainText();
+            caret = DrawText(text, plain, e.rect, pixels, text->alignment, color);
+          } else {
+            caret = DrawText(text, text->text(), e.rect, pixels, text->alignment, color);
+          }
           const bool caretHere = focused && focused->textComponent.Get() == text;
           if (caretHere && std::fmod(now, 1.0) < 0.5) {
-            const float x = plain.empty() ? e.rect.x + 2 : caret.x + 1;
+            const float x = empty ? e.rect.x + 2 : caret.x + 1;
             SolidRect({x, caret.y}, {x + std::max(1.0f, pixels * 0.06f), caret.y + font_->LineHeight(pixels)}, color);
           }
         }
@@ -657,20 +1629,52 @@ class GlRenderer final : public Renderer {
     glBindVertexArray(0);
   }
 
-  GLuint meshProgram_ = 0, uiProgram_ = 0, atlas_ = 0;
+  std::unordered_map<uint32_t, LitProgram> lit_;
+  // The frame being drawn, for the programs' frame uniforms.
+  World* frameWorld_ = nullptr;
+  const Camera* frameCamera_ = nullptr;
+  Mat4 frameViewProj_{1};
+  bool frameShadows_ = false, frameSoft_ = false, framePoints_ = false, frameFog_ = false;
+  GLuint boundProgram_ = 0, depthSkinProgram_ = 0;
+  GLuint depthProgram_ = 0, unlitProgram_ = 0, uiProgram_ = 0, atlas_ = 0, white_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
+  GLuint shadowMap_ = 0, shadowFbo_ = 0;
+  bool shadowOk_ = false;
+  Light* shadowCaster_ = nullptr;
+  Mat4 shadowMatrix_{1};
+  float shadowTexel_ = 0.02f;
   std::unique_ptr<Font> font_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const ModelMesh*, GpuModelMesh> modelMeshes_;
+  std::unordered_map<ObjectId, BlendedMesh, IdHash> blended_;
+  std::unordered_map<const Texture*, GpuTexture> textures_;
+  std::unordered_map<const void*, TextLayout> layouts_;
+  // What the frame draws, kept between frames so a frame does not reallocate.
+  std::vector<MeshFilter*> filters_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Label*> labels_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<Light*> lights_;
+  std::vector<DrawItem> items_;
+  std::vector<Mat4> jointPool_, jointScratch_;
   std::vector<UiVertex> ui_;
-  std::vector<MeshVertex> particleVertices_;  // kept between frames so the batch is not reallocated
-  std::vector<MeshFilter*> translucent_;
   struct UiRun {
     size_t first;  // the run's first vertex in ui_
     GLuint texture;
-    bool rgba;  // a picture (colour times texel), or the font atlas (its red channel is coverage)
+    bool rgba;  // a picture (colour times texel), or the font atlas (its red channel is the distance field)
   };
   std::vector<UiRun> uiRuns_;
-  std::unordered_map<std::string, GLuint> sprites_;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> sprites_;
+  std::vector<MeshVertex> particleVertices_;
+  // MeshFilters without a renderer keep their old look: their colour, diffuse light, no highlight.
+  Material legacyMaterial_ = [] {
+    Material m;
+    m.name = "MeshFilter";
+    m.specular = 0;
+    m.roughness = 1;
+    return m;
+  }();
+  GLuint boundVao_ = 0, boundBase_ = 0;
   int width_ = 1, height_ = 1;
   uint64_t frame_ = 0;
 };

@@ -35,8 +35,9 @@ struct ParseOutcome {
   std::string output;  // what to print (usage, the error): stdout for help, stderr otherwise
 };
 
-// Parses argv. A bad argument (unknown option, bad number, --frames with --seconds, --screenshot with
-// --headless, an unknown log level) gives exitCode 2 and the usage text.
+// Parses argv. A bad argument (unknown option, a number that is not a finite one or lies outside its range,
+// --frames with --seconds, --screenshot with --headless, an unknown log level, an empty scene, path or file)
+// gives exitCode 2 and the usage text.
 ParseOutcome ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out);
 
 }  // namespace engine::platform

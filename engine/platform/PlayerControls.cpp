@@ -19,13 +19,16 @@ Vec2 DeadZoned(Vec2 v, float zone) {
 
 // The on-screen controls stand for all of the player's controls: while the game has taken every group of them
 // away (a close-up view of a puzzle), the keys, the pad and the mouse neither walk nor look either.
+// The groups and the characters come from the World's lists of them, so a frame costs nothing per scene object.
 bool ControlsTakenAway(World& world) {
-  const std::vector<ui::TouchControlGroup*> groups = world.FindObjectsOfType<ui::TouchControlGroup>(true);
-  if (groups.empty()) return false;
-  for (const ui::TouchControlGroup* g : groups) {
-    if (g->gameObject().activeInHierarchy()) return false;
-  }
-  return true;
+  bool anyGroup = false, anyShown = false;
+  world.ForEachObjectOfType<ui::TouchControlGroup>(
+      [&](ui::TouchControlGroup& g) {
+        anyGroup = true;
+        anyShown = anyShown || g.gameObject().activeInHierarchy();
+      },
+      /*includeInactive=*/true);
+  return anyGroup && !anyShown;
 }
 }  // namespace
 
@@ -42,7 +45,7 @@ void PlayerControls::BeginFrame() {
   InputSystem& input = InputSystem::Of(world_);
   const bool takenAway = ControlsTakenAway(world_);
   const Vec2 move = takenAway ? Vec2{0, 0} : input.GetMove();
-  for (CharacterController* c : world_.FindObjectsOfType<CharacterController>()) c->SetMoveInput(move);
+  world_.ForEachObjectOfType<CharacterController>([&](CharacterController& c) { c.SetMoveInput(move); });
   if (takenAway) return;
 
   const float degreesPerPixel = lookDegreesPerScreenWidth / static_cast<float>(ui::Screen::Of(world_).width());
@@ -59,7 +62,7 @@ void PlayerControls::BeginFrame() {
     }
   }
   if (look == Vec2{0, 0}) return;
-  for (ThirdPersonCamera* cam : world_.FindObjectsOfType<ThirdPersonCamera>()) cam->SetLookInput(look);
+  world_.ForEachObjectOfType<ThirdPersonCamera>([&](ThirdPersonCamera& cam) { cam.SetLookInput(look); });
 }
 
 }  // namespace engine::platform

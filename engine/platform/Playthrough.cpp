@@ -1,8 +1,8 @@
 #include "engine/platform/Playthrough.h"
 
 #include <cmath>
-#include <fstream>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
@@ -177,20 +177,20 @@ std::optional<Playthrough> Playthrough::Parse(const json& j, std::string* error)
   return p;
 }
 
+// Read as every file the game reads: a directory, a device or a pipe is refused, as are a NUL byte and nesting
+// deeper than a file may be (the steps are written out again in messages, which recurses).
 std::optional<Playthrough> Playthrough::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
+  auto fail = [&](const std::string& why) -> std::optional<Playthrough> {
+    if (error) *error = path + ": " + why;
     return std::nullopt;
-  }
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
-    return std::nullopt;
-  }
-  std::string why;
+  };
+  std::string text, why;
+  if (!content::ReadTextFile(path, text, why)) return fail(why);
+  if (std::string problem = content::JsonTextProblem(text); !problem.empty()) return fail(problem);
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded()) return fail("not valid JSON");
   auto p = Parse(j, &why);
-  if (!p && error) *error = path + ": " + why;
+  if (!p) return fail(why);
   return p;
 }
 

@@ -668,6 +668,7 @@ class Converter {
       ModelSkin skin;
       skin.name = gs.name.empty() ? what : gs.name;
       if (gs.joints.empty()) return Fail(what + " has no joints");
+      if (gs.joints.size() > 64) return Fail(what + " has more than 64 joints, which the window cannot bend");
       for (int j : gs.joints) {
         if (!InRange(j, g_.nodes, what + ": joint node")) return false;
         skin.joints.push_back(j);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/Secrets.h"
 #include "engine/sdk/UrlFetch.h"
@@ -156,6 +158,25 @@ bool RemoteConfig::Throttled() {
   return false;
 }
 
+namespace {
+
+// A file:// answer is read only from a regular file: a pipe would block the transfer (and the game's quit, which
+// waits for the worker) and a device would feed it without end.
+std::string NotAFile(const std::string& url) {
+  constexpr std::string_view kScheme = "file://";
+  if (url.compare(0, kScheme.size(), kScheme) != 0) return {};
+  std::error_code ec;
+  const auto status = std::filesystem::status(url.substr(kScheme.size()), ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found) return {};  // the transfer says it is missing
+  if (status.type() == std::filesystem::file_type::directory) return "is a directory, not a file";
+  if (status.type() != std::filesystem::file_type::regular) {
+    return "is not a regular file (a device, a pipe or a socket is never read)";
+  }
+  return {};
+}
+
+}  // namespace
+
 void RemoteConfig::ReadUrl(std::function<void(ReadResult)> onMain) {
   const std::string url = settings_.url;
   const double timeout = settings_.fetchTimeoutSeconds;
@@ -165,6 +186,8 @@ void RemoteConfig::ReadUrl(std::function<void(ReadResult)> onMain) {
     ReadResult result;
     if (url.empty()) {
       result.error = "no remote-config URL is set";
+    } else if (std::string why = NotAFile(url); !why.empty()) {
+      result.error = Secrets::RedactUrl(url) + ": " + why;
     } else {
       UrlFetchResult fetched = FetchUrl(url, timeout, *cancel);
       result = fetched.ok ? Parse(fetched.body) : ReadResult{false, {}, std::move(fetched.error)};
@@ -173,16 +196,27 @@ void RemoteConfig::ReadUrl(std::function<void(ReadResult)> onMain) {
   });
 }
 
+// The answer is read as every JSON the game reads: an answer nested deeper than a file may be, or holding a NUL
+// byte, is refused before anything walks it (writing a value out again recurses once per level).
 RemoteConfig::ReadResult RemoteConfig::Parse(const std::string& body) {
   ReadResult result;
-  nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_object() && json.contains("entries") && json["entries"].is_object()) json = json["entries"];
+  std::vector<content::ContentIssue> issues;
+  std::optional<content::Json> parsed = content::ParseJson(body, "the answer", issues);
+  if (!parsed) {
+    result.error = issues.empty() ? "the answer is not JSON" : issues.front().ToString();
+    return result;
+  }
+  content::Json json = std::move(*parsed);
+  if (json.is_object() && json.contains("entries") && json["entries"].is_object()) {
+    json = content::Json(std::move(json["entries"]));
+  }
   if (!json.is_object()) {
     result.error = "the answer is not a JSON object";
     return result;
   }
   for (const auto& [key, value] : json.items()) {
-    result.values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    result.values[key] = value.is_string() ? value.get<std::string>()
+                                           : value.dump(-1, ' ', false, content::Json::error_handler_t::replace);
   }
   result.ok = true;
   return result;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/RemoteConfig.h"
@@ -28,6 +29,17 @@ void ReadSeconds(const content::Settings& s, const std::string& key, double& val
   double parsed = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
   if (error == std::errc() && end == text.data() + text.size()) value = parsed;
+}
+
+// The same for a setting with bounds; a value out of them is said in the log and the default stays.
+void ReadBoundedSeconds(const content::Settings& s, const std::string& key, double& value) {
+  if (!s.Has(key)) return;
+  std::string why;
+  if (!content::CheckBoundedNumber(key, s.GetString(key), why)) {
+    Log::Error("Settings: {}: {}; using {}", key, why, value);
+    return;
+  }
+  ReadSeconds(s, key, value);
 }
 
 void ReadFormat(const content::Settings& s, const std::string& name, AdFormatSettings& format) {
@@ -73,8 +85,8 @@ void ConfigureSdkFromSettings(World& world, const content::Settings& settings, b
   RemoteConfigSettings remote;
   remote.url = settings.GetString("remoteConfigUrl");
   if (remote.url.empty()) remote.url = "file://" + (dataDir / "remote_config.json").string();
-  ReadSeconds(settings, "remoteConfig.pollSeconds", remote.updatePollSeconds);
-  ReadSeconds(settings, "remoteConfig.timeoutSeconds", remote.fetchTimeoutSeconds);
+  ReadBoundedSeconds(settings, "remoteConfig.pollSeconds", remote.updatePollSeconds);
+  ReadBoundedSeconds(settings, "remoteConfig.timeoutSeconds", remote.fetchTimeoutSeconds);
   world.GetSystem<RemoteConfig>().Configure(std::move(remote));
 }
 

@@ -49,7 +49,10 @@ UrlFetchResult FetchUrl(const std::string& url, double timeoutSeconds, const std
   }
   Transfer transfer{{}, false, &cancel};
   char errorText[CURL_ERROR_SIZE] = {};
-  const long timeoutMs = static_cast<long>(timeoutSeconds * 1000);
+  // Whatever asked for it, a transfer ends: a timeout that is not a number of seconds from 1 ms to an hour
+  // (which the settings refuse already) would otherwise be cast to an integer it does not fit.
+  const double seconds = timeoutSeconds >= 0.001 && timeoutSeconds <= 3600 ? timeoutSeconds : 10;
+  const long timeoutMs = static_cast<long>(seconds * 1000);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "file,http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -1,5 +1,6 @@
 #include "game/audio/soundManager.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Prefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,12 +16,16 @@ void soundManager::Awake() {
   world().DontDestroyOnLoad(gameObject());
 
   effectSources.clear();
+  const std::shared_ptr<engine::AudioMixer> mixer = world().GetSystem<engine::AudioSystem>().LoadMixer("GameMixer");
+  const std::shared_ptr<engine::AudioMixerGroup> effects = mixer ? mixer->FindGroup("Sound") : nullptr;
   for (int i = 0; i < kEffectSources; ++i) {
     engine::SceneObject& child = gameObject().CreateChild("EffectSource_0" + std::to_string(i));
     auto& source = child.AddComponent<engine::AudioSource>();
     source.loop = false;
     source.playOnAwake = false;
     source.Stop();
+    // The menus' effects go through the game mixer's "Sound" group, which the settings' sound slider sets.
+    source.outputAudioMixerGroup = effects;
     effectSources.emplace_back(&source);
   }
   defaultMusicVolume = engine::Prefs::GetFloat("MusicVolume", 1.0f);

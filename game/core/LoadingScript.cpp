@@ -93,8 +93,10 @@ void LoadingScript::Test() {
 SNEAK_REFLECT(LoadingScript, [](auto& r) {
   r.Field("loadingFill", &LoadingScript::loadingFill);
   r.Field("loadingProgress", &LoadingScript::loadingProgress);
-  r.Field("addition", &LoadingScript::addition);
-  r.Field("wait", &LoadingScript::wait);
+  // The bar fills by `addition` every `wait` real seconds: at least 0.005 a step and at most a quarter of a
+  // second between steps keep the longest bar under a minute (200 steps of 0.25 s).
+  r.Field("addition", &LoadingScript::addition, engine::content::Range{0.005, 1});
+  r.Field("wait", &LoadingScript::wait, engine::content::Range{0, 0.25});
   r.Field("isaddedanyfirstscene", &LoadingScript::isaddedanyfirstscene);
   r.Method("loadscene", &LoadingScript::loadscene);
   r.Method("Test", &LoadingScript::Test);

@@ -62,9 +62,17 @@ void ClassicVehicle::FixedUpdate() {
 
 void ClassicVehicle::Transform() {
   isRobot = !isRobot;
-  if (transformAnimation) transformAnimation->Play("RobotIntocar");
+  PlayTransform();
   if (engine::Rigidbody* b = body.Get()) b->SetKinematic(false);
   ApplyForm();
+}
+
+void ClassicVehicle::PlayTransform() {
+  engine::Animation* animation = transformAnimation.Get();
+  if (!animation || !animation->Play(transformClip)) return;
+  engine::AnimationState* state = animation->State(transformClip);
+  state->speed = isRobot ? -1.0f : 1.0f;
+  state->time = isRobot ? state->length() : 0.0f;
 }
 
 void ClassicVehicle::ApplyForm() {
@@ -130,6 +138,7 @@ SNEAK_REFLECT(ClassicVehicle, [](auto& r) {
   r.Field("carModel", &ClassicVehicle::carModel);
   r.Field("robotModel", &ClassicVehicle::robotModel);
   r.Field("transformAnimation", &ClassicVehicle::transformAnimation);
+  r.Field("transformClip", &ClassicVehicle::transformClip);
   r.Field("carSpeed", &ClassicVehicle::carSpeed);
   r.Field("robotSpeed", &ClassicVehicle::robotSpeed);
   r.Field("turnSpeed", &ClassicVehicle::turnSpeed);

@@ -10,8 +10,9 @@
 
 // The classic levels' player: a car that becomes a robot. It drives its physics body from the player's stick
 // (the keys, the pad, the on-screen joystick), relative to where the camera looks, and turns to face the way
-// it goes. The transform button plays the "RobotIntocar" clip on the model and swaps the car's and the
-// robot's looks; the rig's root carries the tag of the form ("PlayerCar" for the car, "Player" for the
+// it goes. The transform button plays the transform clip on the model ("RobotIntocar", which runs from the
+// robot to the car: backwards it makes the robot) and, where the two forms are separate models, swaps them;
+// the rig's root carries the tag of the form ("PlayerCar" for the car, "Player" for the
 // robot), so the tutorials know which one drove in. A held body (made kinematic by the vehicle tutorial) does
 // not move until the player transforms.
 //
@@ -23,7 +24,8 @@ class ClassicVehicle : public engine::Component {
   engine::Ref<engine::SceneObject> cameraObject;
   engine::Ref<engine::SceneObject> carModel;
   engine::Ref<engine::SceneObject> robotModel;
-  engine::Ref<engine::Animation> transformAnimation;  // holds "RobotIntocar"
+  engine::Ref<engine::Animation> transformAnimation;
+  std::string transformClip = "RobotIntocar";  // its state in transformAnimation
   float carSpeed = 9;
   float robotSpeed = 4;
   float turnSpeed = 360;  // degrees per second
@@ -40,5 +42,6 @@ class ClassicVehicle : public engine::Component {
 
  private:
   void ApplyForm();
+  void PlayTransform();
   void Strike();
 };

@@ -1,9 +1,16 @@
 #include "game/menus/MainMenuAnimation.h"
 
 #include "engine/content/Reflect.h"
+#include "engine/render/MeshRenderer.h"
 
 void MainMenuAnimation::Start() {
   Anim = GetComponent<engine::Animation>();
+  // A prop that is a model plays the model's own clip, known to the player as "<model>@RobotIntocar".
+  if (Anim && !Anim->State(kClip)) {
+    if (auto* model = GetComponent<engine::ModelInstance>(); model && model->model) {
+      if (auto clip = model->model->FindClip(kClip)) Anim->AddClip(clip, kClip);
+    }
+  }
   StartRoutine(Loop());
 }
 

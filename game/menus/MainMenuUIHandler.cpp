@@ -35,7 +35,9 @@ void MainMenuUIHandler::Start() {
   if (!music || music->backgroundMusicClips.empty() || music->backgroundMusicClips[0].clips.empty()) return;
   const soundManager::backgroundMusicClipsData& group = music->backgroundMusicClips[0];
   const int k = engine::Random::Get().Range(0, static_cast<int>(group.clips.size()));
-  music->playMusicSound(group.clips[static_cast<size_t>(k)], group.maxVolum);
+  const std::shared_ptr<engine::AudioClip>& clip = group.clips[static_cast<size_t>(k)];
+  if (clip) engine::Log::Info("Main menu music: {}", clip->name());
+  music->playMusicSound(clip, group.maxVolum);
 }
 
 void MainMenuUIHandler::openmodeSelection() { Show(ModesSelectionPanel, true); }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/sdk/UtcClock.h"
 
@@ -113,7 +115,14 @@ void RemoteConfigHandler::ConfigUpdateListenerEventHandler(RemoteConfig& sender,
     engine::Log::Info("Error occurred while listening: {}", engine::sdk::ConfigUpdateErrorName(args.error));
     return;
   }
-  engine::Log::Info("Auto-fetch has received a new config. Updated keys: {}", fmt::join(args.updatedKeys, ", "));
+  // The keys come from the server: a few of them name the update well enough, however many there are.
+  constexpr size_t kKeysShown = 20;
+  const size_t shown = std::min(args.updatedKeys.size(), kKeysShown);
+  const std::string more =
+      shown < args.updatedKeys.size() ? fmt::format(" and {} more", args.updatedKeys.size() - shown) : "";
+  engine::Log::Info("Auto-fetch has received a new config. Updated keys: {}{}",
+                    fmt::join(args.updatedKeys.begin(), args.updatedKeys.begin() + static_cast<long>(shown), ", "),
+                    more);
   engine::Ref<RemoteConfigHandler> self = this;
   // Reads see the new values from here on; remoteConfigs keeps those of the first activation.
   sender.ActivateAsync().ContinueWithOnMainThread([self](const SdkTask<bool>&) {

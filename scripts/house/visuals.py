@@ -141,19 +141,30 @@ def shell(s, by_name, folder):
         t = o["transform"]
         _tiled_box(mesh, "Paving", t["position"], t["scale"], faces_by=lambda n, p: "Paving")
         hide(o)
-    # Ceilings over every room, drawn from below; the roof over the whole house.
-    for r in ROOMS:
-        _, x0, x1, z0, z1 = r[:5]
-        geom.box(mesh, "Plaster", ((x0 + x1) / 2, WALL_H + 0.05, (z0 + z1) / 2), (x1 - x0, 0.1, z1 - z0),
-                 tile=TILE["Plaster"], faces="y")
-    geom.prism(mesh, "Roof", [(-8.6, WALL_H + 0.1), (8.6, WALL_H + 0.1), (0, WALL_H + 2.6)], 20.8,
-               center=(0, 0, 0), rot=(0, 90, 0))
-    geom.box(mesh, "Roof", (0, WALL_H + 0.1, 0), (20.8, 0.12, 17.2), faces="xXzZ")
     for axis, at, along, y, w, hgt in WINDOWS:
         _window(mesh, axis, at, along, y, w, hgt)
+    # Ceilings over every room, drawn from below, and the roof over the whole house: a model of their own that
+    # casts no shadow, so the sun still lights the rooms (a lamp for every room costs the window too much).
+    roof = geom.Mesh(["Plaster", "Roof"])
+    for r in ROOMS:
+        _, x0, x1, z0, z1 = r[:5]
+        geom.box(roof, "Plaster", ((x0 + x1) / 2, WALL_H + 0.05, (z0 + z1) / 2), (x1 - x0, 0.1, z1 - z0),
+                 tile=TILE["Plaster"], faces="y")
+    geom.prism(roof, "Roof", [(-8.6, WALL_H + 0.1), (8.6, WALL_H + 0.1), (0, WALL_H + 2.6)], 20.8,
+               center=(0, 0, 0), rot=(0, 90, 0))
+    geom.box(roof, "Roof", (0, WALL_H + 0.1, 0), (20.8, 0.12, 17.2), faces="xXzZ")
+    if os.path.isdir(folder):
+        shutil.rmtree(folder)  # nothing of an older shell lingers
+    _write_shell(roof, "HouseRoof", folder)
+    _write_shell(mesh, "HouseShell", folder)
+    s.obj("HouseShell", geometry, comps=[renderer("house/HouseShell")])
+    s.obj("HouseRoof", geometry, comps=[comp("MeshRenderer", model="house/HouseRoof", castShadows=False)])
+
+
+def _write_shell(mesh, name, folder):
 
     _mirror_x(mesh)
-    g = Gltf("HouseShell")
+    g = Gltf(name)
     mats = {}
     for slot in mesh.used_slots():
         if slot == "Frame":
@@ -165,12 +176,9 @@ def shell(s, by_name, folder):
         else:
             png = ROOF_PNG() if slot == "Roof" else textures.ROOM_TEXTURES[slot]()
             mats[slot] = g.material(slot, (1, 1, 1, 1), 0.85, texture=(slot + ".png", png))
-    g.node("HouseShell", mesh=g.mesh(mesh, "HouseShellMesh", mats), root=True)
+    g.node(name, mesh=g.mesh(mesh, name + "Mesh", mats), root=True)
     g.doc["extras"] = {"materialSlots": mesh.used_slots()}
-    if os.path.isdir(folder):
-        shutil.rmtree(folder)  # nothing of an older shell lingers
     g.write(folder)
-    s.obj("HouseShell", geometry, comps=[renderer("house/HouseShell")])
 
 
 def _mirror_x(mesh):
@@ -296,7 +304,7 @@ DOOR_MODELS = {0.8: "Door80", 1.4: "Door140", 1.6: "Door160"}
 PEOPLE = {  # the figure's model and the material set it wears
     "Father": ("Father", None), "Mother": ("Mother", None), "PizzaBoy": ("PizzaBoy", None),
     "FatherCarWash": ("Father", None), "FatherTrash": ("Father", None), "MotherCarWash": ("Mother", None),
-    "MotherTrash": ("Mother", None),
+    "MotherTrash": ("Mother", None), "FatherStandIn": ("Father", None),
 }
 
 
@@ -378,7 +386,17 @@ def dress_people(s, by_path, by_name):
             s.obj("Model", body, pos=(0, -h / sy, 0), scale=(1 / sx, 1 / sy, 1 / sz), layer=body.get("layer"),
                   comps=[renderer(model, skinned=True)])
             hide(body)
-    # The child: the boy by default.
+    # The child: the boy and the girl of the main menu's choice (their primitive figures make way for the
+    # models; the selection shows one of them).
+    for player in by_name.get("Player", []):
+        for fig in ("Boy", "Girl"):
+            root = next((c for c in player.get("children", []) if c["name"] == fig), None)
+            body = next((c for c in (root or {}).get("children", []) if c["name"] == "Body"), None)
+            if body is None:
+                continue
+            for part in body.get("children", []):
+                hide(part)
+            s.obj("Model", body, layer=player.get("layer"), comps=[renderer(fig, skinned=True)])
     for player in by_name.get("Player", []):
         for part in player.get("children", []):
             if part["name"] in ("Body", "Cap"):
@@ -424,9 +442,12 @@ def lights(s, by_name):
         for c in sun["components"]:
             if c["type"] == "Light":
                 c["fields"].update(shadows="Soft", shadowStrength=0.75, shadowDistance=35)
+    # Each room's lamp glows under the ceiling. Their point lights are left out: with any point light on, the
+    # window's software renderer takes two to three times as long a frame; the sun (through the roof, which
+    # casts no shadow) and the ambient light light the rooms, the walls' shadows fall across them.
     lamps = s.obj("Lamps")
     for name, at, color in ROOM_LAMPS:
-        lamp = s.obj(name, lamps, pos=at, comps=[comp("Light", type="Point", color=color, intensity=1.3, range=7.5)])
+        lamp = s.obj(name, lamps, pos=at)
         s.obj("Shade", lamp, pos=(0, 0.22, 0), comps=[renderer("CeilingLamp")])
     s.obj("Haze", comps=[comp("Fog", color=SKY_HORIZON, mode="Linear", startDistance=22, endDistance=150)])
     s.obj("SkyDome", pos=(5, -2, -5), comps=[renderer("SkyDome", materials=["SkyDome"])])
@@ -486,14 +507,15 @@ def animate(s, by_name, content):
                         c["fields"]["avatar"] = BODY_AVATAR
     # The dogs breathe and wag their tails; the child stands at ease (nothing tells an animator how fast the
     # child walks yet).
-    for model, clip in (("Dog1", "Idle"), ("Dog2", "Idle"), ("Boy", "Idle")):
+    for model, clip in (("Dog1", "Idle"), ("Dog2", "Idle"), ("Boy", "Idle"), ("Girl", "Idle")):
         ctl = {"parameters": [], "layers": [{"name": "Base Layer", "defaultState": clip,
                                              "states": [{"name": clip, "clip": f"{model}@{clip}"}]}]}
         with open(os.path.join(content, "animators", model + "Idle.json"), "w", encoding="utf-8") as f:
             json.dump(ctl, f, indent=2)
             f.write("\n")
-        for o in by_name.get(model + "Model", []) + by_name.get(model, []):
-            if any(c["type"] == "ModelInstance" for c in o["components"]):
+        for o in by_name.get(model + "Model", []) + by_name.get(model, []) + by_name.get("Model", []):
+            if any(c["type"] == "ModelInstance" and c["fields"]["model"] == model for c in o["components"]) and \
+                    not any(c["type"] == "Animator" for c in o["components"]):
                 o["components"].append(comp("Animator", runtimeAnimatorController=model + "Idle"))
 
 
@@ -502,7 +524,8 @@ def remove_outputs(content):
     shutil.rmtree(os.path.join(content, "models", "house"), ignore_errors=True)
     files = [os.path.join("assets", "SkyDome.json"), os.path.join("animators", "avatars", BODY_AVATAR + ".json")]
     files += [os.path.join("animators", n + ".json") for n in
-              ("FatherModel", "MotherModel", "FatherWalker", "MotherWalker", "BoyIdle", "Dog1Idle", "Dog2Idle")]
+              ("FatherModel", "MotherModel", "FatherWalker", "MotherWalker", "BoyIdle", "GirlIdle", "Dog1Idle",
+               "Dog2Idle")]
     for f in files:
         path = os.path.join(content, f)
         if os.path.exists(path):

@@ -8,32 +8,34 @@ SKIN = [0.96, 0.8, 0.66, 1]
 EYE = [0.08, 0.08, 0.1, 1]
 
 # Costume colours by part. The order is the costume order the selectors use (0 to 3).
+# Costume colours by part, in the costume order the selectors use (0 to 3), after the models' material sets
+# (scripts/menu/costumes.py names them).
 BOY_COSTUMES = [
-    {"name": "Casual", "shirt": [0.2, 0.45, 0.9, 1], "pants": [0.2, 0.25, 0.45, 1], "cap": [0.9, 0.25, 0.2, 1],
+    {"name": "Red cap", "shirt": [0.2, 0.45, 0.9, 1], "pants": [0.2, 0.25, 0.45, 1], "cap": [0.9, 0.2, 0.18, 1],
      "shoes": [0.95, 0.95, 0.95, 1]},
-    {"name": "Sporty", "shirt": [0.15, 0.7, 0.35, 1], "pants": [0.95, 0.95, 0.95, 1], "cap": [0.1, 0.45, 0.2, 1],
+    {"name": "Green hoodie", "shirt": [0.2, 0.62, 0.32, 1], "pants": [0.35, 0.36, 0.4, 1], "cap": [0.15, 0.45, 0.22, 1],
      "shoes": [0.15, 0.15, 0.15, 1]},
-    {"name": "School", "shirt": [0.92, 0.92, 0.88, 1], "pants": [0.16, 0.2, 0.35, 1], "cap": [0.16, 0.2, 0.35, 1],
+    {"name": "Yellow stripes", "shirt": [1.0, 0.82, 0.2, 1], "pants": [0.16, 0.2, 0.35, 1], "cap": [0.95, 0.7, 0.1, 1],
      "shoes": [0.3, 0.18, 0.1, 1]},
-    {"name": "Ninja", "shirt": [0.12, 0.12, 0.14, 1], "pants": [0.12, 0.12, 0.14, 1], "cap": [0.85, 0.1, 0.15, 1],
-     "shoes": [0.12, 0.12, 0.14, 1]},
+    {"name": "Blue sports", "shirt": [0.15, 0.4, 0.95, 1], "pants": [0.95, 0.95, 0.95, 1], "cap": [0.1, 0.25, 0.7, 1],
+     "shoes": [0.95, 0.3, 0.2, 1]},
 ]
 GIRL_COSTUMES = [
-    {"name": "Casual", "shirt": [0.95, 0.45, 0.65, 1], "skirt": [0.55, 0.35, 0.8, 1], "hair": [0.45, 0.25, 0.12, 1],
+    {"name": "Pink dress", "shirt": [0.95, 0.45, 0.65, 1], "skirt": [0.95, 0.45, 0.65, 1], "hair": [0.35, 0.2, 0.1, 1],
      "shoes": [0.95, 0.95, 0.95, 1]},
-    {"name": "Summer", "shirt": [1.0, 0.85, 0.25, 1], "skirt": [0.2, 0.7, 0.8, 1], "hair": [0.95, 0.8, 0.45, 1],
-     "shoes": [0.9, 0.4, 0.3, 1]},
-    {"name": "Explorer", "shirt": [0.3, 0.6, 0.5, 1], "skirt": [0.65, 0.55, 0.35, 1], "hair": [0.2, 0.12, 0.08, 1],
+    {"name": "Purple skirt", "shirt": [0.95, 0.95, 0.92, 1], "skirt": [0.55, 0.3, 0.8, 1], "hair": [0.95, 0.8, 0.45, 1],
+     "shoes": [0.55, 0.3, 0.8, 1]},
+    {"name": "Orange overalls", "shirt": [0.98, 0.55, 0.15, 1], "skirt": [0.9, 0.45, 0.1, 1], "hair": [0.2, 0.12, 0.08, 1],
      "shoes": [0.35, 0.22, 0.12, 1]},
-    {"name": "Starlight", "shirt": [0.5, 0.3, 0.85, 1], "skirt": [0.25, 0.15, 0.5, 1], "hair": [0.9, 0.35, 0.5, 1],
-     "shoes": [0.95, 0.85, 0.3, 1]},
+    {"name": "Teal sporty", "shirt": [0.15, 0.65, 0.65, 1], "skirt": [0.1, 0.4, 0.45, 1], "hair": [0.9, 0.35, 0.5, 1],
+     "shoes": [0.95, 0.95, 0.95, 1]},
 ]
 
 
 def character_name(index):
-    """"Boy, Casual" for 0, "Girl, Casual" for 1, "Boy, Sporty" for 2 ..."""
+    """"Boy: Red cap" for 0, "Girl: Pink dress" for 1, "Boy: Green hoodie" for 2 ..."""
     costumes = BOY_COSTUMES if index % 2 == 0 else GIRL_COSTUMES
-    return ("Boy" if index % 2 == 0 else "Girl") + ", " + costumes[index // 2]["name"]
+    return ("Boy" if index % 2 == 0 else "Girl") + ": " + costumes[index // 2]["name"]
 
 
 def _part(s, parent, name, shape, pos, scale, color, layer, rot=None):
@@ -76,6 +78,13 @@ def dress_child(s, player):
     layer = player.get("layer")
     boy = figure(s, player, "Boy", False, 0, layer=layer)
     girl = figure(s, player, "Girl", True, 0, layer=layer, active=False)
+    # The costume selectors dress the boy's and the girl's models (their skinned meshes) in the chosen costume;
+    # on these primitive figures they find no skinned mesh and leave the colours as they are.
+    from house import scene
+    from menu import costumes
+    if costumes.write(scene.CONTENT):
+        s.add(boy, comp("BoyCostumeSelector", BoyMaterials=costumes.boy_outfits()))
+        s.add(girl, comp("GirlCostumeSelector", GirlMaterials=costumes.girl_costumes(scene.CONTENT)))
     s.add(player, comp("Animator", runtimeAnimatorController="Player", avatar="Boy"),
           comp("SelectedCharacterEnabler", boycharacter=ref(boy), girlcharacter=ref(girl), boycharacteravatar="Boy",
                girlcharacteravatar="Girl", parentAnimator=ref(player, "Animator")))

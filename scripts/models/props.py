@@ -19,8 +19,8 @@ LEAF = ((0.22, 0.6, 0.25, 1), 0.8)
 LEAF2 = ((0.35, 0.72, 0.3, 1), 0.8)
 SOIL = ((0.3, 0.2, 0.12, 1), 0.95)
 POT = ((0.78, 0.42, 0.25, 1), 0.8)
-FABRIC_BLUE = ((0.3, 0.42, 0.65, 1), 0.95)
-FABRIC_LIGHT = ((0.55, 0.66, 0.85, 1), 0.95)
+FABRIC_GREEN = ((0.36, 0.52, 0.3, 1), 0.95)
+FABRIC_LIGHT = ((0.52, 0.68, 0.42, 1), 0.95)
 SCREEN = ((0.12, 0.2, 0.3, 1), 0.2, 0.0, (0.12, 0.25, 0.35))
 PAPER = ((0.98, 0.97, 0.9, 1), 0.9)
 LINES = ((0.45, 0.6, 0.9, 1), 0.9)
@@ -211,7 +211,7 @@ def Sofa():
     for sx in (1, -1):
         for sz in (1, -1):
             geom.tube(m, "Feet", (sx * 1.1, -0.37, sz * 0.36), 0.06, 0.03, 0.035, seg=8)
-    return m, {"Fabric": FABRIC_BLUE, "Cushion": FABRIC_LIGHT, "Feet": DARK_WOOD}
+    return m, {"Fabric": FABRIC_GREEN, "Cushion": FABRIC_LIGHT, "Feet": DARK_WOOD}
 
 
 @prop

@@ -24,6 +24,9 @@ for png in house-start.png house-father.png; do
   [ -f "$png" ] || { echo "$png was not taken"; exit 1; }
   "$stats" "$png" 20 500 || status=1
 done
-"$python" "$src/tests/models/silhouette.py" house-start.png 0.27 0.4 0.45 0.85 red 0.12 || status=1
+# The boy in his red cap and shirt where the house is dressed with its models, else the child's white capsule.
+child=white
+grep -q '"model": "Boy"' "$src/content/scenes/House.json" && child=red
+"$python" "$src/tests/models/silhouette.py" house-start.png 0.27 0.4 0.45 0.85 $child 0.12 || status=1
 "$python" "$src/tests/models/silhouette.py" house-father.png 0.4 0.25 0.56 0.5 blue 0.08 || status=1
 exit $status

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneLoader.h"
 #include "tests/engine/audio/WavBytes.h"
 
 using engine::AudioClip;
@@ -78,7 +84,6 @@ TEST(WavParse, SkipsUnknownChunksAndKeepsTheFramesOfACutFile) {
 
 TEST(WavParse, RejectsWhatItCannotPlayWithAReason) {
   auto good = MakeWav(1, 44100, 16, {0, 0});
-  auto withFormat = [&](int channels, int bits) { return MakeWav(channels, 44100, bits, {}); };
   std::vector<uint8_t> float32 = good;
   float32[20] = 3;  // IEEE float format tag
   std::vector<uint8_t> noData(good.begin(), good.begin() + 36);
@@ -91,11 +96,9 @@ TEST(WavParse, RejectsWhatItCannotPlayWithAReason) {
   const std::vector<Bad> cases = {
       {"empty", {}, "not a RIFF WAVE"},
       {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a RIFF WAVE"},
-      {"float samples", float32, "PCM"},
-      {"24-bit", withFormat(1, 24), "8-bit and 16-bit"},
-      {"3 channels", withFormat(3, 16), "mono and stereo"},
-      {"no data", noData, "no data chunk"},
-      {"cut fmt", shortFmt, "fmt"},
+      {"16-bit floats", float32, "floating-point format not supported"},
+      {"no data", noData, "data chunk"},
+      {"cut fmt", shortFmt, "chunk"},
   };
   for (const Bad& b : cases) {
     std::string error;
@@ -108,6 +111,66 @@ TEST(WavParse, AMissingFileNamesThePath) {
   std::string error;
   EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/Doorbell.wav", error));
   EXPECT_NE(error.find("/nonexistent/Doorbell.wav"), std::string::npos);
+}
+
+// SDL's reader plays more than plain mono and stereo PCM: four channels mix down to stereo.
+TEST(WavParse, MoreChannelsMixDownToStereo) {
+  std::string error;
+  auto clip = AudioClip::FromWav("quad", MakeWav(4, 44100, 16, Repeat({16384, 16384, 16384, 16384}, 441)), error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->frames(), 441u);
+  EXPECT_GT(clip->left(10), 0.1f);
+  EXPECT_GT(clip->right(10), 0.1f);
+}
+
+// tests/engine/audio/fixtures/Tone.ogg: half a second of a 440 Hz sine at half volume, mono, 22050 Hz
+// (made with `sox -n -r 22050 -c 1 Tone.ogg synth 0.5 sine 440 vol 0.5`).
+const std::filesystem::path kTone = std::filesystem::path(SNEAK_AUDIO_FIXTURES) / "Tone.ogg";
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(OggVorbis, DecodesToStereoAtTheOutputRate) {
+  std::string error;
+  auto clip = AudioClip::LoadFile(kTone.string(), error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->name(), "Tone");
+  EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+  float peak = 0;
+  for (size_t i = 0; i < clip->frames(); ++i) {
+    peak = std::max(peak, std::abs(clip->left(i)));
+    EXPECT_EQ(clip->left(i), clip->right(i));  // mono on both sides
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.05f);
+}
+
+TEST(OggVorbis, BrokenStreamsAreRefusedWithAReason) {
+  std::vector<uint8_t> bytes = ReadBytes(kTone);
+  ASSERT_GT(bytes.size(), 200u);
+  std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 40);
+  std::string error;
+  EXPECT_FALSE(AudioClip::FromBytes("cut", headerOnly, error));
+  EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
+  std::vector<uint8_t> garbage = {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(AudioClip::FromBytes("garbage", garbage, error));
+  EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
+}
+
+// A sound named in a scene is its .wav, or its .ogg when there is no .wav.
+TEST(OggVorbis, ASoundAssetIsItsOggWhenThereIsNoWav) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("sneak-ogg-" + std::to_string(::getpid()));
+  fs::create_directories(root / "sounds");
+  fs::copy_file(kTone, root / "sounds" / "Music.ogg", fs::copy_options::overwrite_existing);
+  engine::content::SetContentDir(root);
+  std::string error;
+  auto clip = engine::content::LoadAsset<AudioClip>("Music", &error);
+  engine::content::SetContentDir(SNEAK_CONTENT_DIR);
+  fs::remove_all(root);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ const std::vector<ReadCase>& ReadCases() {
       {"a key written twice keeps its place and its last value", R"({"a": 1, "b": 2, "a": {"x": 3}})"},
       {"escapes and unicode", R"(["tab\t quote\" slash\/ \u00e9 \ud83d\ude00", "é", ""])"},
       {"a byte order mark", "\xEF\xBB\xBF{\"objects\": []}"},
-      {"nesting deeper than simdjson reads", Nested(1500)},
+      {"nesting as deep as a file may be", Nested(engine::content::kMaxJsonDepth)},
       {"a bare value", R"("scene")"},
       {"white space around", " \n\t{ \"a\" : [ 1 , 2 ] }\r\n "},
   };

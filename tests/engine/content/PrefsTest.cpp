@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "engine/content/Prefs.h"
@@ -149,6 +154,129 @@ TEST_F(PrefsTest, CorruptStoreIsMovedAsideAndDefaultsApply) {
   }
   EXPECT_EQ(asideCount, 1);
   EXPECT_EQ(engine::PrefStore(dir).GetInt("Coins"), 5);  // the fresh store works
+}
+
+// Runs SQL on a database as another program would.
+void Sql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+int CountAside(const fs::path& dir) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++n;
+  }
+  return n;
+}
+
+// Files under the store's name that this game never wrote are moved aside like a corrupt one; the game starts
+// from defaults and saves from then on.
+TEST_F(PrefsTest, StoresThisGameDidNotWriteAreMovedAside) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& file)> make;
+  };
+  const Case cases[] = {
+      {"one byte (SQLite would open it as an empty database)", [](const fs::path& f) { std::ofstream(f) << "x"; }},
+      {"a table with other columns",
+       [](const fs::path& f) {
+         Sql(f, "CREATE TABLE prefs (name TEXT, amount INTEGER); INSERT INTO prefs VALUES ('Coins', 9)");
+       }},
+      {"a table without its key",
+       [](const fs::path& f) { Sql(f, "CREATE TABLE prefs (key TEXT, type INTEGER, value)"); }},
+      {"a pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(dir / "prefs.db");
+    engine::LogCapture log;
+    {
+      engine::PrefStore store(dir);
+      EXPECT_TRUE(store.persistent());
+      EXPECT_FALSE(store.HasKey("Coins"));
+      store.SetInt("Coins", 5);
+      EXPECT_TRUE(store.Commit());
+    }
+    EXPECT_TRUE(log.Contains("moved it aside"));
+    EXPECT_EQ(CountAside(dir), 1);
+    EXPECT_EQ(engine::PrefStore(dir).GetInt("Coins"), 5);
+  }
+}
+
+// A stored value this game never writes (text in a number field, an integer beyond 32 bits, an unknown type)
+// reads as its key's default instead of a truncated or made-up number; the others read as they are, and the
+// log names the bad keys.
+TEST_F(PrefsTest, ValuesThisGameNeverWroteReadAsTheirDefaults) {
+  {
+    engine::PrefStore store(dir);
+    store.SetInt("Coins", 250);
+    ASSERT_TRUE(store.Commit());
+  }
+  Sql(dir / "prefs.db",
+      "INSERT INTO prefs VALUES ('PunishCount', 0, 4294967297), ('PlayerCoins', 0, 'lots'), ('Mode', 7, 1), "
+      "('MusicLevel', 1, 1e300), ('Sound', 1, 'loud'), ('Volume', 1, 0.5), ('Level', 0, -2147483648)");
+  engine::LogCapture log;
+  engine::PrefStore store(dir);
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(store.GetInt("Coins"), 250);
+  EXPECT_FLOAT_EQ(store.GetFloat("Volume"), 0.5f);
+  EXPECT_EQ(store.GetInt("Level"), std::numeric_limits<int>::min());
+  for (const char* key : {"PunishCount", "PlayerCoins", "Mode", "MusicLevel", "Sound"}) {
+    EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_EQ(store.GetInt(key, -7), -7) << key;
+  }
+  EXPECT_EQ(log.Count("5 stored values this game never wrote"), 1u);
+  EXPECT_TRUE(log.Contains("\"Mode\", \"MusicLevel\", \"PlayerCoins\" and 2 more"));
+  EXPECT_EQ(CountAside(dir), 0);
+}
+
+// Another program holding the store's write lock never holds up a frame: each frame's commit fails at once and
+// keeps every change, the log says so once, and once the lock goes the next frame saves everything.
+TEST_F(PrefsTest, AHeldWriteLockNeverHoldsUpAFrameAndLosesNothing) {
+  sneak::test::TestWorld world;
+  const fs::path file = fs::path(world.dataDir()) / "prefs.db";
+  engine::Prefs::SetInt("Coins", 1);
+  world.Step();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  for (int frame = 0; frame < 30; ++frame) {
+    engine::Prefs::SetInt("Coins", 100 + frame);
+    engine::Prefs::SetInt("Frame" + std::to_string(frame), frame);
+    world.Step();
+  }
+  engine::Prefs::SetFloat("Volume", std::numeric_limits<float>::quiet_NaN());  // cannot be stored at all
+  world->SetApplicationPaused(true);
+  world->SetApplicationPaused(false);
+  EXPECT_EQ(engine::Prefs::GetInt("Coins"), 129);
+  EXPECT_EQ(engine::Prefs::Store().pendingCount(), 32u);
+  EXPECT_EQ(world.log().Count("saving failed"), 1u);
+  EXPECT_EQ(engine::PrefStore(world.dataDir()).GetInt("Coins"), 1);  // nothing reached the file yet
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  world.Step();
+  EXPECT_EQ(engine::Prefs::Store().pendingCount(), 0u);
+  EXPECT_EQ(world.log().Count("saving works again"), 1u);
+  EXPECT_EQ(world.log().Count("\"Volume\" is not a number"), 1u);
+  engine::PrefStore saved(world.dataDir());
+  EXPECT_EQ(saved.GetInt("Coins"), 129);
+  for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(saved.GetInt("Frame" + std::to_string(frame), -1), frame);
+
+  // Quitting while the lock is held waits for it a little, then says what could not be saved.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::Prefs::SetInt("Coins", 7);
+  world->NotifyQuit();
+  EXPECT_EQ(world.log().Count("1 change could not be saved before quitting"), 1u);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
 }
 
 TEST_F(PrefsTest, ConstantSwitchesStoreOneAndZero) {

@@ -173,6 +173,29 @@ TEST_F(ParticleTest, BurstsRateAndTheMaximumCount) {
   EXPECT_EQ(ps.particleCount(), 40);
 }
 
+// What code or a scene event asks beyond the most a system may hold is not emitted, and asking costs no more
+// than the particles that fit: a rate beyond any integer, bursts of two billion fired two billion times at once.
+TEST_F(ParticleTest, AskingForMoreThanTheMaximumEmitsOnlyWhatFits) {
+  ParticleSystem& ps = MakeSpray();
+  ps.collision.enabled = false;
+  ps.startLifetime = 100;
+  ps.duration = 1;
+  ps.maxParticles = 100;
+  ps.rateOverTime = 1e12f;
+  ps.bursts = {{0, 2147483647, 2147483647, 0}};
+  ps.Play();
+  tw.Step(0.25f);
+  EXPECT_EQ(ps.particleCount(), 100);
+  ps.Clear();
+  ps.rateOverTime = 0;
+  ps.Emit(2147483647);
+  EXPECT_EQ(ps.particleCount(), 100);
+  // The next cycle's bursts still fire once there is room.
+  ps.Clear();
+  tw.RunFor(1.0, 0.25f);
+  EXPECT_EQ(ps.particleCount(), 100);
+}
+
 TEST_F(ParticleTest, ALoopingSystemFiresItsBurstsEveryCycle) {
   ParticleSystem& ps = MakeSpray();
   ps.collision.enabled = false;

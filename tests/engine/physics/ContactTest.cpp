@@ -134,6 +134,44 @@ TEST_F(ContactTest, TwoTriggersReportEachOtherWhenOneMoves) {
   EXPECT_EQ(Take(), (Lines{"a enter b", "b enter a"}));
 }
 
+// Contacts follow every way a collider can come or go without its object moving: its centre, its size, its
+// trigger switch, and a moving trigger that meets still scenery.
+TEST_F(ContactTest, ContactsFollowCentreSizeAndTriggerSwitchAsWellAsTransforms) {
+  SceneObject& rug = Volume("rug", {0, 0, 0});
+  SceneObject& child = Mover("child", {3, 0, 0});
+  w.Step();
+  EXPECT_TRUE(Take().empty());
+  rug.GetComponent<Collider>()->center = {3, 0, 0};  // the volume now covers the ball; its object has not moved
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"rug enter child", "child enter rug"}));
+  rug.GetComponent<Collider>()->center = {0, 0, 0};
+  child.transform().SetPosition({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"rug stay child", "child stay rug"}));
+  rug.GetComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  rug.transform().SetPosition({0, 5, 0});
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"rug exit child", "child exit rug"}));
+  rug.transform().SetPosition({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"rug enter child", "child enter rug"}));
+  rug.GetComponent<Collider>()->isTrigger = false;  // solid now: a trigger contact no more
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"rug exit child", "child exit rug"}));
+  rug.GetComponent<Collider>()->isTrigger = true;
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"rug enter child", "child enter rug"}));
+  // A trigger carried on a body meets still scenery, which a still trigger would not report.
+  Box("wall", {0, 0, 8}).AddComponent<ContactLog>();
+  SceneObject& sensor = Volume("sensor", {0, 0, 12});
+  sensor.AddComponent<Rigidbody>().SetKinematic(true);
+  w.Step();
+  Take();
+  sensor.transform().SetPosition({0, 0, 9});
+  w.Step();
+  EXPECT_EQ(Take(), (Lines{"wall enter sensor", "sensor enter wall", "rug stay child", "child stay rug"}));
+}
+
 TEST_F(ContactTest, ACallbackThatSwitchesOffItsOwnTriggerEndsCleanly) {
   // The dogs switch their own collider off when they are fed, from inside the enter report.
   SceneObject& dogs = Volume("dogs", {0, 0, 0});

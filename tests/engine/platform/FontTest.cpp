@@ -26,6 +26,47 @@ TEST(Font, MeasuresAndWrapsWithTheRealFont) {
   EXPECT_EQ(font->Wrap("a\n\nb", 24, 0).size(), 3u);
 }
 
+// A long text (the notepad, a pasted page) wraps in one pass: every word kept, in order, every line within the
+// box, and a line's width measured by adding its words, as the whole line measures.
+TEST(Font, ALongTextWrapsKeepingEveryWordWithinTheWidth) {
+  auto font = Font::Load(Font::kDefaultPath);
+  ASSERT_TRUE(font);
+  std::string text;
+  const char* words[] = {"pizza", "is", "arriving", "in", "twenty", "seconds,", "hide!", "W"};
+  for (int i = 0; i < 20000; ++i) text += std::string(i ? " " : "") + words[i % 8];
+  const float width = 300;
+  const auto lines = font->Wrap(text, 20, width);
+  std::string joined;
+  for (const std::string& l : lines) {
+    EXPECT_LE(font->LineWidth(l, 20), width + 0.01f) << l;
+    joined += (joined.empty() ? "" : " ") + l;
+  }
+  EXPECT_EQ(joined, text);
+  EXPECT_GT(lines.size(), 500u);
+}
+
+// Glyphs are distance fields: solid texels for plain rects, an outline at the middle value inside each glyph.
+TEST(Font, TheAtlasHoldsDistanceFieldsSharpAtAnySize) {
+  auto font = Font::Load(Font::kDefaultPath);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->atlas()[0], 255);
+  std::vector<Font::Quad> quads;
+  font->LayoutLine("O", {0, 0}, 96, [&](const Font::Quad& q) { quads.push_back(q); });
+  ASSERT_EQ(quads.size(), 1u);
+  const Font::Quad& q = quads[0];
+  EXPECT_GT(q.max.x - q.min.x, 40);  // a 96-pixel "O" is drawn from its field, not a 48-pixel bitmap's size
+  // Across the glyph's middle row the field rises above the outline value (the ring) and falls below it.
+  const int y = static_cast<int>((q.uvMin.y + q.uvMax.y) * 0.5f * Font::kAtlasSize);
+  int inside = 0, outside = 0;
+  for (int x = static_cast<int>(q.uvMin.x * Font::kAtlasSize); x < static_cast<int>(q.uvMax.x * Font::kAtlasSize);
+       ++x) {
+    const uint8_t d = font->atlas()[static_cast<size_t>(y) * Font::kAtlasSize + static_cast<size_t>(x)];
+    (d > 128 ? inside : outside)++;
+  }
+  EXPECT_GT(inside, 2);
+  EXPECT_GT(outside, 2);
+}
+
 TEST(Font, MissingFileGivesNull) { EXPECT_EQ(Font::Load("/no/such/font.ttf"), nullptr); }
 
 TEST(Font, DecodesUtf8AndSurvivesBrokenBytes) {

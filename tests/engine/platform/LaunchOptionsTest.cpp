@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/platform/LaunchOptions.h"
@@ -60,14 +61,46 @@ TEST(LaunchOptions, BadCommandLinesExitTwoWithUsage) {
       {"--log-level", "loud"},
       {"--headless", "--screenshot", "x.png"},
       {"stray"},
+      // Numbers that would never end the run, busy-loop it, or wrap or saturate without a word.
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--seconds", "-1"},
+      {"--fixed-dt", "nan"},
+      {"--frames", "99999999999999999999999"},
+      {"--frames", "1.5"},
+      {"--seed", "-1"},
+      {"--seed", "18446744073709551616"},
+      {"--width", "99999999999"},
+      // An empty name or path would be ignored.
+      {"--play", ""},
+      {"--scene", ""},
+      {"--data-dir", ""},
   };
   for (const auto& args : bad) {
     LaunchOptions o;
     const auto r = Parse(args, o);
-    EXPECT_FALSE(r.run) << args[0];
-    EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_NE(r.output.find("Usage: sneakout"), std::string::npos) << args[0];
+    const std::string shown = args[0] + std::string(args.size() > 1 ? std::string(" ") + args[1] : "");
+    EXPECT_FALSE(r.run) << shown;
+    EXPECT_EQ(r.exitCode, 2) << shown;
+    EXPECT_NE(r.output.find("Usage: sneakout"), std::string::npos) << shown;
   }
+}
+
+TEST(LaunchOptions, NumbersAtTheirBoundsAreRead) {
+  LaunchOptions o;
+  const auto r = Parse({"--frames", "9223372036854775807", "--fixed-dt", "1", "--seed", "18446744073709551615",
+                        "--width", "16384", "--height", "64"},
+                       o);
+  ASSERT_TRUE(r.run) << r.output;
+  EXPECT_EQ(*o.frames, INT64_MAX);
+  EXPECT_FLOAT_EQ(*o.fixedDt, 1.0f);
+  EXPECT_EQ(*o.seed, UINT64_MAX);
+  EXPECT_EQ(o.width, 16384);
+  EXPECT_EQ(o.height, 64);
+  LaunchOptions zero;
+  ASSERT_TRUE(Parse({"--seconds", "0", "--seed", "0"}, zero).run);
+  EXPECT_DOUBLE_EQ(*zero.seconds, 0);
+  EXPECT_EQ(*zero.seed, 0u);
 }
 
 TEST(LaunchOptions, HelpExitsZero) {

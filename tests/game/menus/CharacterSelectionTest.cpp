@@ -5,9 +5,13 @@
 #include "engine/anim/AnimAssets.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/Prefs.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/menus/BoyCostumeSelector.h"
 #include "game/menus/CharacterSelectionManager.h"
+#include "game/menus/GirlCostumeSelector.h"
 #include "game/menus/MainMenuUIHandler.h"
+#include "game/menus/PlayerSelector.h"
 #include "game/menus/SelectedCharacterEnabler.h"
 #include "game/menus/updatecoinsui.h"
 #include "game/services/ServicesFixture.h"
@@ -235,6 +239,90 @@ TEST_F(ChosenCharacterTest, AnOddChoiceShowsTheGirlWithHerSkeletonAndAnEvenOneTh
     EXPECT_EQ(animator->avatar, isGirl ? girlAvatar : boyAvatar);
     w->Destroy(&enabler);
     w.Step();
+  }
+}
+
+}  // namespace
+
+namespace {
+using namespace engine;
+
+// A model's skinned mesh and four costumes of two materials each, told apart by name.
+struct CostumeTest : ::testing::Test {
+  static std::shared_ptr<Material> Named(const std::string& name) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    return m;
+  }
+  SkinnedMeshRenderer& Model(const char* name) {
+    SceneObject& root = w->CreateObject(name);
+    SceneObject& mesh = root.CreateChild("Mesh");
+    auto& r = mesh.AddComponent<SkinnedMeshRenderer>();
+    r.materials = {Named("Own0"), Named("Own1")};
+    return r;
+  }
+  static std::vector<std::string> Names(const MeshRenderer& r) {
+    std::vector<std::string> out;
+    for (const auto& m : r.materials) out.push_back(m ? m->name : "");
+    return out;
+  }
+  sneak::test::TestWorld w;
+};
+
+TEST_F(CostumeTest, EachModelWearsTheChosenCostumeAndTheOtherKeepsItsOwn) {
+  struct Case {
+    int selected;
+    std::vector<std::string> boy, girl;
+  };
+  const std::vector<std::string> own{"Own0", "Own1"};
+  for (const Case& c :
+       {Case{0, {"BoyOutfit0", "Own1"}, own}, Case{4, {"BoyOutfit2", "Own1"}, own}, Case{5, own, {"Girl2a", "Girl2b"}},
+        Case{7, own, {"Girl3a", "Girl3b"}}, Case{8, own, own}, Case{-1, own, own}}) {
+    SCOPED_TRACE(c.selected);
+    Prefs::SetInt("SelectedCharacter", c.selected);
+    SkinnedMeshRenderer& boyMesh = Model("Boy");
+    auto& boy = boyMesh.gameObject().parent()->AddComponent<BoyCostumeSelector>();
+    for (int k = 0; k < 4; ++k) boy.BoyMaterials.push_back(Named("BoyOutfit" + std::to_string(k)));
+    SkinnedMeshRenderer& girlMesh = Model("Girl");
+    auto& girl = girlMesh.gameObject().parent()->AddComponent<GirlCostumeSelector>();
+    for (int k = 0; k < 4; ++k) {
+      girl.GirlMaterials.push_back(
+          Costumes{{Named("Girl" + std::to_string(k) + "a"), Named("Girl" + std::to_string(k) + "b")}});
+    }
+    w.Step();
+    EXPECT_EQ(Names(boyMesh), c.boy);
+    EXPECT_EQ(Names(girlMesh), c.girl);
+  }
+}
+
+// The first active skinned mesh is the one dressed: a hidden one (a spare model) is passed over.
+TEST_F(CostumeTest, AnInactiveMeshIsPassedOver) {
+  Prefs::SetInt("SelectedCharacter", 2);
+  SkinnedMeshRenderer& hidden = Model("Boy");
+  SceneObject& root = *hidden.gameObject().parent();
+  hidden.gameObject().SetActive(false);
+  auto& shown = root.CreateChild("Shown").AddComponent<SkinnedMeshRenderer>();
+  auto& boy = root.AddComponent<BoyCostumeSelector>();
+  boy.BoyMaterials = {Named("A"), Named("B")};
+  w.Step();
+  ASSERT_FALSE(shown.materials.empty());
+  EXPECT_EQ(shown.materials[0]->name, "B");
+  EXPECT_EQ(hidden.materials[0]->name, "Own0");
+}
+
+TEST_F(CostumeTest, ThePlayerModelTakesTheSecondaryMenusChoiceAndKeepsItsOwnBeyondTheList) {
+  for (auto [stored, expected] : {std::pair{1, std::string("Set1")}, std::pair{9, std::string("Own0")}}) {
+    SCOPED_TRACE(stored);
+    Prefs::SetInt("SelectedPlayer", stored);
+    SceneObject& o = w->CreateObject("Cop");
+    o.SetActive(false);
+    auto& mesh = o.AddComponent<SkinnedMeshRenderer>();
+    mesh.materials = {Named("Own0")};
+    auto& selector = o.AddComponent<PlayerSelector>();
+    selector.obj = &mesh;
+    for (int k = 0; k < 3; ++k) selector.CopMaterials.push_back(CharacterMaterials{{Named("Set" + std::to_string(k))}});
+    o.SetActive(true);
+    EXPECT_EQ(mesh.materials[0]->name, expected);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiDriver.h"
 #include "game/audio/Mixer.h"
+#include "game/audio/soundManager.h"
 #include "game/menus/CharacterSelectionManager.h"
 #include "game/menus/MainMenuUIHandler.h"
 #include "game/menus/SelectedCharacterEnabler.h"
@@ -131,4 +132,27 @@ TEST_F(MenuContentTest, TheHousesChildIsTheChosenCharacter) {
   }
 }
 
+}  // namespace
+
+namespace {
+// The settings' sliders are heard: the menus' music and effects play through the groups they set.
+TEST_F(MenuContentTest, TheMenuMusicAndEffectsGoThroughTheGroupsTheSlidersSet) {
+  Load("Loading");
+  w.RunFor(3.5);
+  ASSERT_EQ(w->scenes().activeScene().name(), "MainMenu");
+  auto* mixer = Object("MenuSound").GetComponent<Mixer>();
+  ASSERT_NE(mixer, nullptr);
+  soundManager* sounds = soundManager::instance.Get();
+  ASSERT_NE(sounds, nullptr);
+  ASSERT_TRUE(sounds->musicSource);
+  ASSERT_FALSE(sounds->effectSources.empty());
+  const float music = sounds->musicSource->EffectiveGain();
+  const float effect = sounds->effectSources[0]->EffectiveGain();
+  EXPECT_GT(music, 0.1f);
+  mixer->Music->SetValue(0);
+  EXPECT_LT(sounds->musicSource->EffectiveGain(), music * 1e-3f);
+  EXPECT_FLOAT_EQ(sounds->effectSources[0]->EffectiveGain(), effect) << "the sound slider is the effects' own";
+  mixer->Sound->SetValue(0.1f);
+  EXPECT_NEAR(sounds->effectSources[0]->EffectiveGain(), effect * 0.1f, effect * 0.01f);
+}
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "HouseFixture.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Prefs.h"
@@ -69,6 +70,30 @@ TEST_F(ClassicSceneTest, EveryShippedLevelBuildsWithItsFinishHazardsAndHud) {
   }
 }
 
+TEST_F(ClassicSceneTest, TheTransformButtonTurnsTheCarIntoTheRobotAndBack) {
+  LoadLevel(1, 1);
+  SceneObject& rig = Object("PlayerRig");
+  auto& vehicle = *Object("Vehicle").GetComponent<ClassicVehicle>();
+  EXPECT_EQ(rig.tag(), "PlayerCar");
+  ASSERT_TRUE(ui::Click(w.world(), "TransformBtn"));
+  EXPECT_TRUE(vehicle.isRobot);
+  EXPECT_EQ(rig.tag(), "Player");
+  Animation& animation = *vehicle.transformAnimation;
+  AnimationState* state = animation.State(vehicle.transformClip);
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(animation.IsPlaying(vehicle.transformClip));
+  EXPECT_LT(state->speed, 0.0f);  // the clip folds the robot into the car: backwards it makes the robot
+  if (vehicle.robotModel) {
+    EXPECT_TRUE(vehicle.robotModel->activeSelf());
+    EXPECT_FALSE(vehicle.carModel->activeSelf());
+  }
+  w.RunFor(0.5);
+  ASSERT_TRUE(ui::Click(w.world(), "TransformBtn"));
+  EXPECT_FALSE(vehicle.isRobot);
+  EXPECT_EQ(rig.tag(), "PlayerCar");
+  EXPECT_GT(state->speed, 0.0f);
+}
+
 TEST_F(ClassicSceneTest, TheFinishCompletesTheLevel) {
   LoadLevel(1, 0);
   PlaceCar(57);
@@ -78,6 +103,10 @@ TEST_F(ClassicSceneTest, TheFinishCompletesTheLevel) {
   EXPECT_EQ(Prefs::GetInt("clearLevelsMode01"), 1);
   EXPECT_EQ(ui::ReadText(w.world(), "CoinsText"), "Coins: 200");
   EXPECT_EQ(ui::ReadText(w.world(), "ClearedText"), "Levels cleared: 1");
+  // Back out and in again: the finish has gone, nothing more is paid.
+  PlaceCar(55);
+  w.RunFor(1.5);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 200);
 }
 
 TEST_F(ClassicSceneTest, RocketsClearTheCrates) {

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scripting/BrightUp.h"
@@ -11,6 +12,7 @@
 #include "game/scripting/Respawn.h"
 #include "game/scripting/RotateObj.h"
 #include "game/scripting/ShakeCamera.h"
+#include "game/scripting/Test.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -164,6 +166,33 @@ TEST(Respawn, WhateverEntersThe2DTriggerGoesBackToTheNode) {
   car.transform().SetPosition({3, 0.5f, 0});
   w.Step(kDt);
   EXPECT_EQ(car.transform().position(), Vec3(-4, 2, 0));
+}
+
+TEST(TestComponent, LogsEverySkinnedMeshBelowItWithItsBlendShapes) {
+  TestWorld w;
+  auto model = std::make_shared<Model>();
+  auto face = std::make_shared<ModelMesh>();
+  face->name = "Face";
+  face->blendShapes = {{"Smile", {}, {}}, {"Blink", {}, {}}};
+  auto cap = std::make_shared<ModelMesh>();
+  cap->name = "Cap";
+  model->meshes = {face, cap};
+  SceneObject& figure = w->CreateObject("Boy");
+  SceneObject& head = w->CreateObject("Head");
+  head.transform().SetParent(&figure.transform(), false);
+  auto& headRenderer = head.AddComponent<SkinnedMeshRenderer>();
+  headRenderer.model = model;
+  headRenderer.mesh = "Face";
+  SceneObject& hat = w->CreateObject("Hat");
+  hat.transform().SetParent(&figure.transform(), false);
+  auto& hatRenderer = hat.AddComponent<SkinnedMeshRenderer>();
+  hatRenderer.model = model;
+  hatRenderer.mesh = "Cap";
+  w->CreateObject("Shoe").transform().SetParent(&figure.transform(), false);  // no renderer: not listed
+  figure.AddComponent<::Test>();  // the game's Test, not the test framework's
+  w.Step(kDt);
+  EXPECT_TRUE(w.log().Contains("hello"));
+  EXPECT_TRUE(w.log().Contains("Head\n    Smile\n    Blink\nHat\n"));
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+// The guard workload side by side with the same workload on Godot 3.2 (the peer's project: a folder holding
+// project.godot and main.gd; $SNEAK_GODOT_PEER, else the folder configured at build time). N guards on a
+// 100 x 100 floor with 20 walls; five times a second each guard does a radius-10 sphere overlap for the target
+// and, when it finds it, a ray towards it that walls block, and asks for a path towards the target, which circles
+// at radius 30; between the asks it walks its path at 3.5 m/s. 60 Hz, frames 0-9 warm up, 600 frames timed.
+// Prints microseconds per frame for both engines at 100 and 1,000 guards, how many times cheaper this engine is
+// (target: at least 8 at both sizes) and this engine's cost(1000) / cost(100) (target: at most 11).
+// Without `godot3-server` (scripts/install-deps.sh installs it) the peer's column says why it is missing.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Mesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#ifndef SNEAK_GODOT_PEER_DIR
+#define SNEAK_GODOT_PEER_DIR ""
+#endif
+
+namespace {
+
+using namespace engine;
+
+constexpr int kTargetLayer = 8;
+constexpr int kWallLayer = 9;
+constexpr int kWarmupFrames = 10;
+constexpr int kTimedFrames = 600;
+
+// The target circles the middle of the floor, moved once per frame as the peer moves it.
+class CirclingTarget : public Component {
+  SNEAK_COMPONENT(CirclingTarget)
+ public:
+  int frame = 0;
+  void FixedUpdate() override {
+    const float a = static_cast<float>(frame++) * 0.01f;
+    transform().SetPosition({std::cos(a) * 30, 0.9f, std::sin(a) * 30});
+  }
+};
+
+class PeerGuard : public Component {
+  SNEAK_COMPONENT(PeerGuard)
+ public:
+  NavMeshAgent* agent = nullptr;
+  Transform* target = nullptr;
+  PhysicsWorld* physics = nullptr;
+  float timer = 0;
+  int rays = 0;
+
+  void FixedUpdate() override {
+    timer -= world().time().fixedDeltaTime();
+    if (timer > 0) return;
+    timer += 0.2f;
+    const Vec3 eye = transform().position() + Vec3(0, 1.6f, 0);
+    if (physics->OverlapSphere(eye, 10, nearby_, LayerMask::Layer(kTargetLayer)) > 0) {
+      const Vec3 to = target->position() - eye;
+      const Ray ray(eye, to);
+      RaycastHit hit;
+      physics->Raycast(ray, glm::length(to), hit, LayerMask::Layer(kWallLayer));
+      ++rays;
+    }
+    agent->SetDestination(target->position());
+  }
+
+ private:
+  std::vector<Collider*> nearby_;
+};
+
+SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool solid) {
+  SceneObject& o = world.CreateObject("Box");
+  o.transform().SetPosition(centre);
+  o.transform().SetLocalScale(size);
+  auto& f = o.AddComponent<MeshFilter>();
+  f.mesh = meshes::Primitive(PrimitiveType::Box);
+  f.isStatic = true;
+  if (solid) {
+    o.SetLayer(kWallLayer);
+    o.AddComponent<BoxCollider>();
+  }
+  return o;
+}
+
+// Microseconds per frame of this engine, best of the repetitions, by guard count.
+std::map<int64_t, double> g_ours;
+
+void Guards(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  World world(std::make_unique<ManualClock>(true));
+  auto& physics = world.GetSystem<PhysicsWorld>();
+  Box(world, {0, -0.1f, 0}, {100, 0.2f, 100}, false);  // the floor: walkable, not a collider (as the peer's)
+  for (int i = 0; i < 20; ++i) Box(world, {-45.0f + i * 5, 1.5f, (i % 3) * 10.0f - 10}, {0.4f, 3, 8}, true);
+  SceneObject& target = world.CreateObject("Target");
+  target.SetLayer(kTargetLayer);
+  auto& capsule = target.AddComponent<CapsuleCollider>();
+  capsule.radius = 0.3f;
+  capsule.height = 1.8f;
+  target.AddComponent<CirclingTarget>();
+  auto& nav = world.GetSystem<NavMeshSystem>();
+  nav.SetCacheDirectory({});
+  NavMeshBakeSettings settings;
+  settings.cellSize = 0.2f;  // a 100 m floor; the peer's navmesh is a single quad
+  nav.SetSettings(settings);
+  nav.Bake();
+  for (int i = 0; i < count; ++i) {
+    SceneObject& guard = world.CreateObject("Guard");
+    guard.transform().SetPosition({-45.0f + (i % 30) * 3.0f, 0, -45.0f + static_cast<float>((i / 30) * 3 % 90)});
+    auto& agent = guard.AddComponent<NavMeshAgent>();
+    agent.speed = 3.5f;
+    agent.acceleration = 1000;  // the peer's guards walk at full speed at once and stop dead
+    agent.autoBraking = false;
+    auto& g = guard.AddComponent<PeerGuard>();
+    g.agent = &agent;
+    g.target = &target.transform();
+    g.physics = &physics;
+    g.timer = static_cast<float>(i % 12) / 60.0f;
+  }
+  world.time().SetFixedDeltaTime(1.0f / 60);
+  for (int i = 0; i < kWarmupFrames; ++i) world.Step(1.0f / 60);
+  const auto start = std::chrono::steady_clock::now();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    world.Step(1.0f / 60);
+    ++frames;
+  }
+  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const double perFrame = us / static_cast<double>(frames);
+  double& best = g_ours[count];
+  best = best == 0 ? perFrame : std::min(best, perFrame);
+  int rays = 0;
+  for (PeerGuard* g : world.FindObjectsOfType<PeerGuard>()) rays += g->rays;
+  state.counters["us_per_frame"] = perFrame;
+  state.counters["rays"] = rays;
+}
+BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+std::string PeerDir() {
+  if (const char* dir = std::getenv("SNEAK_GODOT_PEER"); dir && *dir) return dir;
+  return SNEAK_GODOT_PEER_DIR;
+}
+
+bool HaveGodot() { return std::system("command -v godot3-server >/dev/null 2>&1") == 0; }
+
+// The peer's microseconds per frame, or why there is none.
+std::optional<double> RunPeer(int guards, std::string& why) {
+  namespace fs = std::filesystem;
+  const fs::path source = PeerDir();
+  if (source.empty() || !fs::exists(source / "project.godot")) {
+    why = "no peer project (set SNEAK_GODOT_PEER to the godot-guards folder)";
+    return std::nullopt;
+  }
+  if (!HaveGodot()) {
+    why = "godot3-server is not installed (scripts/install-deps.sh installs it)";
+    return std::nullopt;
+  }
+  // The peer's folder may be read-only; Godot writes its import cache beside the project, so it runs from a copy.
+  char scratch[] = "/tmp/sneak-godot-guards-XXXXXX";
+  if (!mkdtemp(scratch)) {
+    why = "cannot make a scratch folder";
+    return std::nullopt;
+  }
+  const fs::path copy = fs::path(scratch) / "godot-guards";
+  std::error_code ec;
+  fs::copy(source, copy, fs::copy_options::recursive, ec);
+  for (const auto& entry : fs::recursive_directory_iterator(copy, ec)) {
+    fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+  const std::string command = "HOME=" + std::string(scratch) + " godot3-server --path '" + copy.string() +
+                              "' --fixed-fps 60 -- --guards=" + std::to_string(guards) + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buf;
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    pclose(p);
+  }
+  fs::remove_all(scratch, ec);
+  std::smatch m;
+  if (!std::regex_search(out, m, std::regex(R"(us_per_frame=([0-9.]+))"))) {
+    why = "the peer printed no us_per_frame";
+    return std::nullopt;
+  }
+  return std::stod(m[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames):\n", kTimedFrames);
+  std::printf("%8s %12s %12s %14s\n", "guards", "sneakout", "godot 3.2", "times cheaper");
+  for (const auto& [guards, ours] : g_ours) {
+    std::string why;
+    const std::optional<double> peer = RunPeer(static_cast<int>(guards), why);
+    if (peer) {
+      std::printf("%8lld %12.1f %12.1f %14.1f  (target: at least 8)\n", static_cast<long long>(guards), ours, *peer,
+                  *peer / ours);
+    } else {
+      std::printf("%8lld %12.1f %12s  peer skipped: %s\n", static_cast<long long>(guards), ours, "-", why.c_str());
+    }
+  }
+  if (g_ours.count(100) && g_ours.count(1000)) {
+    std::printf("sneakout cost(1000) / cost(100) = %.2f (target: at most 11)\n", g_ours[1000] / g_ours[100]);
+  }
+  return 0;
+}
