@@ -40,6 +40,7 @@ class HouseReadabilityTest : public ContentFixture {
   void SetUp() override {
     ContentFixture::SetUp();
     Load("House");
+    SkipOpeningCutscene();
   }
   World& world() { return w.world(); }
   void PickUp(const std::string& name) {
@@ -98,6 +99,7 @@ TEST_F(HouseReadabilityTest, TheChoreShowsItsProgressAndTheFailPanelSaysWhy) {
     SCOPED_TRACE(byMother ? "the Mother" : "the Father");
     Prefs::SetInt("PunishCount", 1);  // the next chore is the trash
     Load("House");
+    SkipOpeningCutscene();
     EXPECT_FALSE(Shown(world(), "ChorePanel"));
     if (byMother) {
       MotherHandler::Instance().CatchPlayer();
