@@ -167,7 +167,7 @@ def view_cone(s, parent, sight, player, is_mother, handler_field, handler):
         "FieldOfView", isMother=is_mother, **sight, **DOOR_TEST, playerRef=ref(player), targetMask=TARGET_MASK,
         obstructionMask=OBSTRUCTION_MASK, secondaryTargetMask=DOOR_MASK, **{handler_field: handler})])
     # What the cone covers, drawn on the floor in play: yellow, red while the parent chases.
-    s.obj("ViewCone", parent, comps=[comp("MeshFilter", color=[1, 0.9, 0.3, 0.3]),
+    s.obj("ViewCone", parent, comps=[comp("MeshFilter", color=[1, 0.9, 0.3, 0.5]),
                                      comp("ViewCone", fieldOfView=ref(eyes, "FieldOfView"))])
     return eyes
 

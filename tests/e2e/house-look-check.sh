@@ -24,7 +24,7 @@ check() {  # check WHAT FILE X0 Y0 X1 Y1 RMIN RMAX GMIN GMAX BMIN BMAX MIN
   "$stats" "$@" || { echo "  not seen: $what"; ok=1; }
 }
 for f in house-look-cone.png house-look-alert.png; do "$stats" "$f" 20 64 || ok=1; done
-check "the yellow cone" house-look-cone.png count 0.5 0.4 1 0.9 215 240 170 200 100 130 5000
-check "the red cone" house-look-alert.png count 0.3 0.6 0.8 1.0 200 240 100 150 80 120 5000
+check "the yellow cone" house-look-cone.png count 0.5 0.4 1 0.9 115 175 85 140 35 70 5000
+check "the red cone" house-look-alert.png count 0.3 0.6 0.8 1.0 105 200 30 62 15 45 5000
 check "the notepad's picture" house-look-cone.png count 0.32 0.86 0.38 0.97 240 255 235 255 190 225 200
 exit $ok

@@ -6,6 +6,8 @@
 
 #include "HouseFixture.h"
 #include "engine/content/Prefs.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
@@ -192,7 +194,7 @@ TEST_F(HouseReadabilityTest, TheLaptopsGripDoesNotStealTheNotepad) {
   }
 }
 
-// Each parent has a cone drawn in play, and a nose on the side it faces.
+// Each parent has a cone drawn in play, and a face: the model's own, or a nose on the side it faces.
 TEST_F(HouseReadabilityTest, EachParentHasADrawnConeAndAFace) {
   for (const char* parent : {"Father", "Mother"}) {
     SCOPED_TRACE(parent);
@@ -201,11 +203,23 @@ TEST_F(HouseReadabilityTest, EachParentHasADrawnConeAndAFace) {
     w.Step();
     EXPECT_FALSE(cone->rim().empty());
     SceneObject* nose = nullptr;
+    const engine::ModelInstance* figure = nullptr;
     for (const auto& child : Object(parent).children()) {
       if (child->name() != "Body") continue;
       for (const auto& part : child->children()) {
         if (part->name() == "Nose") nose = part.get();
+        if (auto* model = part->GetComponent<engine::ModelInstance>()) figure = model;
       }
+    }
+    if (figure) {
+      // Dressed with its model: the face is the model's own, with eyes that blink.
+      ASSERT_NE(figure->model, nullptr);
+      bool eyes = false;
+      for (const auto& mesh : figure->model->meshes) {
+        for (const auto& shape : mesh->blendShapes) eyes = eyes || shape.name == "Blink";
+      }
+      EXPECT_TRUE(eyes);
+      continue;
     }
     ASSERT_NE(nose, nullptr);
     const Vec3 toNose = nose->transform().position() - Object(parent).transform().position();
