@@ -28,8 +28,8 @@ class NavMeshSystem;
 // An unreachable destination is replaced by the reachable point nearest to it (destination() reads it).
 //
 // Switching the agent off drops its path and stops it; switching it on clears isStopped and places it on the
-// nearest point of the navmesh (within 2 m sideways, 4 m up or down). Moving the object by hand re-places the agent there and,
-// when it had a path, plans again from the new spot.
+// nearest point of the navmesh (within 2 m sideways, 4 m up or down). Moving the object by hand re-places the agent
+// there and, when it had a path, plans again from the new spot.
 class NavMeshAgent : public Component {
   SNEAK_COMPONENT(NavMeshAgent)
 

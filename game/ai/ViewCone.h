@@ -21,8 +21,8 @@ class ViewCone : public engine::Component {
   SNEAK_COMPONENT(ViewCone)
  public:
   engine::Ref<FieldOfView> fieldOfView;
-  int segments = 32;          // rays across the fan
-  float floorHeight = 0.04f;  // above the object, so that the fan lies just over the floor
+  int segments = 32;                                // rays across the fan
+  float floorHeight = 0.04f;                        // above the object, so that the fan lies just over the floor
   engine::Color calmColor{1.0f, 0.9f, 0.3f, 0.5f};  // strong enough to read on the dark wood floors
   engine::Color chaseColor{1.0f, 0.12f, 0.08f, 0.45f};
 
