@@ -5,27 +5,13 @@
 #include "game/interaction/DoorOpener.h"
 #include "game/interaction/DrawerOpener.h"
 #include "game/interaction/KitchenCabnitOpener.h"
+#include "game/levelmode/ActionButton.h"
 #include "game/levelmode/GamePlayManagerMode2.h"
 #include "game/levelmode/LevelHandlers.h"
 
 namespace {
-// Lends the level's action button to `onPress` and lights the piece up.
-template <class F>
-void TakeButton(engine::Highlight* highlighter, F onPress) {
-  if (engine::ui::Button* button = GamePlayManagerMode2::Instance().DrawerOpenButton.Get()) {
-    button->gameObject().SetActive(true);
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(onPress);
-  }
-  if (highlighter) highlighter->On();
-}
-
-void DropButton(engine::Highlight* highlighter) {
-  if (engine::ui::Button* button = GamePlayManagerMode2::Instance().DrawerOpenButton.Get()) {
-    button->gameObject().SetActive(false);
-  }
-  if (highlighter) highlighter->Off();
-}
+using action_button::DropButton;
+using action_button::TakeButton;
 
 // A new move replaces a running one, starting from wherever the piece is now.
 void Slide(engine::SceneObject& object, engine::Vec3 to, float seconds) {

@@ -1,27 +1,14 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
+#include "game/levelmode/ActionButton.h"
 #include "game/levelmode/GamePlayManagerMode2.h"
 #include "game/puzzles/OwnComputerHandler.h"
 #include "game/puzzles/ScrewDriverCatch.h"
 
 namespace {
-template <class F>
-void TakeButton(engine::Highlight* highlighter, F onPress) {
-  if (engine::ui::Button* button = GamePlayManagerMode2::Instance().DrawerOpenButton.Get()) {
-    button->gameObject().SetActive(true);
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(onPress);
-  }
-  if (highlighter) highlighter->On();
-}
-
-void DropButton(engine::Highlight* highlighter) {
-  if (engine::ui::Button* button = GamePlayManagerMode2::Instance().DrawerOpenButton.Get()) {
-    button->gameObject().SetActive(false);
-  }
-  if (highlighter) highlighter->Off();
-}
+using action_button::DropButton;
+using action_button::TakeButton;
 }  // namespace
 
 void OwnComputerHandler::Start() {
