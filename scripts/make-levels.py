@@ -96,12 +96,12 @@ def make():
     for n, (title, goal, reward, seconds) in enumerate(LEVELS):
         lvl = s.obj("Level%d" % n, levels, active=False)
         level_objects.append(lvl)
-        start = s.obj("Start", lvl, pos=(-4, 0, -3.5), rot=(0, 30, 0))
+        # The start is a marker for the level designer's eye in the editor and the overlay (`Reference`).
+        start = s.obj("Start", lvl, pos=(-4, 0, -3.5), rot=(0, 30, 0), comps=[comp("Reference")])
         card = hud["goals"][n]
-        # Entering the level: the child to its start, the goal card up for a while.
-        s.add(lvl, comp("MYSceneEvents", onenablecall=[
-            call(switcher, "ControllerSwitcher", "movetopos", ref(start)),
-            call(card, "SceneObject", "SetActive", True)]))
+        # Entering the level: the child to its start, then the goal card up for a while.
+        s.add(lvl, comp("MYSceneEvents", onenablecall=[call(switcher, "ControllerSwitcher", "movetopos", ref(start))]),
+              comp("EnableDisableEvents", Onenable=[call(card, "SceneObject", "SetActive", True)]))
         exit_ = s.obj("Exit", lvl, pos=(DOOR_X, 1, 6.4), layer="Trigger",
                       comps=[comp("BoxCollider", isTrigger=True, size=[2.4, 2, 1.2])])
         s.obj("ExitMat", lvl, pos=(DOOR_X, 0.02, 6.6), scale=(1.6, 0.04, 1.2),
@@ -351,8 +351,10 @@ def make_hud(s):
     out["goals"] = []
     for n, (title, goal, reward, seconds) in enumerate(LEVELS):
         card = s.obj("Goal%d" % n, root, active=False, comps=[rect((0.5, 1), (820, 120), (0, -170)),
-                                                               image([0, 0, 0, 0.6], raycast=False),
-                                                               comp("DisableMe", destroy=False, time=8)])
+                                                               image([0, 0, 0, 0.6], raycast=False)])
+        # It takes itself down after eight seconds: its delayed event hides its own picture's object (the card).
+        s.add(card, comp("objSetActiveFalse", delayTime=8,
+                         EventAfterTime=[call(card, "objSetActiveFalse", "setActiveFalseThisObject")]))
         label(s, card, "GoalTitle", "Level %d: %s" % (n + 1, title), 30, box=(800, 40), pos=(0, 30), color=GOLD)
         label(s, card, "GoalText", goal, 24, box=(800, 60), pos=(0, -18))
         out["goals"].append(card)
