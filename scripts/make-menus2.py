@@ -78,10 +78,11 @@ class Canvas:
         return self.s.obj(name, parent, active=active, comps=[rect(anchor, size, pos), image(color, raycast=False)])
 
     def button(self, parent, name, caption, anchor, size, pos, calls, color=BLUE, size_text=30, active=True,
-               sprite=None):
+               sprite=None, faced=False):
+        """A button; a `faced` one (a level button) gets no children here, so that its faces come first."""
         b = self.s.obj(name, parent, active=active, comps=[rect(anchor, size, pos), image(color, sprite),
                                                            comp("Button", onClick=self.click() + list(calls))])
-        if not sprite:
+        if not sprite and not faced:
             self.s.obj("Shade", b, comps=[rect((0.5, 0), (size[0], 6), (0, 3)),
                                           image([c * 0.6 for c in color[:3]] + [1], raycast=False)])
         if caption:
@@ -120,7 +121,8 @@ def showroom(s, paints_on, label_names):
         s.obj("NameTag", root, pos=(0, 2.2, 0), comps=[comp("Label", text=label_names[k], size=0.35, color=GOLD,
                                                            billboard=True)])
         previews.append(root)
-    s.obj("Main Camera", tag="MainCamera", pos=(2.6, 2.3, -6.4), rot=(12, -22, 0),
+    # The turntable sits left of the cards on the right.
+    s.obj("Main Camera", tag="MainCamera", pos=(2.6, 2.3, -6.4), rot=(12, -10, 0),
           comps=[comp("Camera", fieldOfView=50, nearClipPlane=0.1, farClipPlane=80, clearColor=[0.08, 0.09, 0.15, 1]),
                  comp("AudioListener")])
     return table, previews
@@ -174,8 +176,6 @@ def make_vehicle_menu():
     main_coins = c.coins(main)
     c.button(main, "PlayBtn", "PLAY", (1, 0), (320, 100), (-230, 330), [mc("gotoVahicleSelection")], color=GREEN,
              size_text=52)
-    c.button(main, "GarageBtn", "GARAGE", (1, 0), (320, 80), (-230, 225),
-             [show(main, False), mc("GoToCustomizePanel", "Vehicles")], color=ORANGE, size_text=36)
     c.button(main, "SettingsBtn", "Settings", (1, 0), (155, 60), (-312, 140), [mc("settingBtn")], color=GREY,
              size_text=26)
     c.button(main, "ExitBtn", "Exit", (1, 0), (155, 60), (-148, 140), [mc("exitBtnAction")], color=GREY,
@@ -201,23 +201,26 @@ def make_vehicle_menu():
     c.label(card, "BrowseHint", "browse", 22, anchor=(0.5, 1), box=(120, 30), pos=(0, -130), color=SOFT)
     for k, name in enumerate(names):
         price = "free" if VEHICLE_PRICES[k] == 0 else "%d coins" % VEHICLE_PRICES[k]
-        c.label(card, "PriceList%d" % k, "%s  -  %s" % (name, price), 22, anchor=(0.5, 1), box=(420, 30),
-                pos=(0, -200 - 30 * k), color=SOFT)
+        c.label(card, "PriceList%d" % k, "%s  -  %s" % (name, price), 22, anchor=(0.5, 1), box=(420, 28),
+                pos=(0, -195 - 27 * k), color=SOFT)
     price_badge = s.obj("VehiclePrice", card, active=False,
-                        comps=[rect((0.5, 0), (260, 50), (0, 215)), image([0.05, 0.06, 0.1, 0.9], raycast=False)])
+                        comps=[rect((0.5, 0), (260, 50), (0, 205)), image([0.05, 0.06, 0.1, 0.9], raycast=False)])
     s.obj("PriceCoin", price_badge, comps=[rect((0, 0.5), (36, 36), (30, 0)), image(GOLD, "Circle", raycast=False)])
     price_text = c.label(price_badge, "VehiclePriceText", "0", 32, anchor=(0, 0.5), box=(180, 46), pos=(140, 0),
                          color=GOLD)
-    buy = c.button(card, "BuyBtn", "BUY", (0.5, 0), (360, 90), (0, 140), [mc("buyVahicleBtn")], color=ORANGE,
+    buy = c.button(card, "BuyBtn", "BUY", (0.5, 0), (360, 86), (0, 125), [mc("buyVahicleBtn")], color=ORANGE,
                    size_text=42, active=False)
-    select = c.button(card, "SelectBtn", "SELECT", (0.5, 0), (360, 90), (0, 140), [mc("selectVahicleBtn")],
+    select = c.button(card, "SelectBtn", "SELECT", (0.5, 0), (360, 86), (0, 125), [mc("selectVahicleBtn")],
                       color=GREEN, size_text=42)
-    c.button(card, "VideoCoinsBtn", "Watch a video: +500 coins", (0.5, 0), (360, 60), (0, 55),
+    c.button(card, "VideoCoinsBtn", "Watch a video: +500 coins", (0.5, 0), (360, 56), (0, 45),
              [mc("WatchVideoForCoins")], color=PURPLE, size_text=24)
     message = c.label(vehicles, "MessageLine", "", 30, anchor=(0.5, 0), box=(900, 60), pos=(-120, 110),
                       color=[1, 0.9, 0.5, 1], active=False)
     s.add(message, image([0.1, 0.05, 0.05, 0.85], raycast=False))
     vehicle_coins = c.coins(vehicles)
+    c.button(main, "GarageBtn", "GARAGE", (1, 0), (320, 80), (-230, 225),
+             [show(main, False), show(vehicles, True), mc("GoToCustomizePanel", "Vehicles")], color=ORANGE,
+             size_text=36)
     c.button(vehicles, "BackBtn", "< Back", (0, 1), (170, 64), (110, -52), [mc("CharSectionBackButton")], color=GREY,
              size_text=28)
 
@@ -246,7 +249,7 @@ def make_vehicle_menu():
     buttons = []
     for i in range(LEVELS_PER_MODE):
         b = c.button(levels, "Level%dBtn" % (i + 1), None, (0.5, 0.5), (190, 190), ((i - 2) * 215, 30),
-                     [mc("selectLevelBtn", i)], color=LOCKED)
+                     [mc("selectLevelBtn", i)], color=LOCKED, faced=True)
         locked = faces(c, b, i + 1, "LOCKED", "CLEARED", "PLAY", GOLD)
         if i > 0:
             c.button(locked, "UnlockVideoBtn", "Video: open", (0.5, 0), (170, 44), (0, -40),
@@ -366,8 +369,8 @@ def make_episode_menu():
     for k, name in enumerate(names):
         c.label(card, "PriceList%d" % k, "%s  -  %s" % (name, "free" if CHARACTER_PRICES[k] == 0 else
                                                          "%d coins" % CHARACTER_PRICES[k]),
-                22, anchor=(0.5, 1), box=(420, 30), pos=(0, -200 - 30 * k), color=SOFT)
-    price = c.label(card, "CharPriceText", "0", 34, anchor=(0.5, 0), box=(260, 50), pos=(0, 215), color=GOLD,
+                22, anchor=(0.5, 1), box=(420, 28), pos=(0, -195 - 27 * k), color=SOFT)
+    price = c.label(card, "CharPriceText", "0", 34, anchor=(0.5, 0), box=(260, 50), pos=(0, 205), color=GOLD,
                     active=False)
     buy = c.button(card, "BuyCharButton", "BUY", (0.5, 0), (360, 90), (0, 130), [h("BuyCharacter")], color=ORANGE,
                    size_text=42, active=False)
@@ -385,7 +388,7 @@ def make_episode_menu():
     for i in range(EPISODES):
         x, y = (i % 5 - 2) * 210, 70 - (i // 5) * 210
         b = c.button(levels, "Episode%dBtn" % (i + 1), None, (0.5, 0.5), (180, 180), (x, y), [h("PlayLevel", i + 1)],
-                     color=LOCKED)
+                     color=LOCKED, faced=True)
         faces(c, b, i + 1, "LOCKED", "MALL" if i + 1 == MALL_EPISODE else "PLAY", "NEW", GOLD)
         buttons.append(b)
     c.button(levels, "BackBtn", "< Back", (0, 1), (170, 64), (110, -52), [h("backButton")], color=GREY,
@@ -395,9 +398,10 @@ def make_episode_menu():
     scard = c.card(setting, "SettingCard", (0.5, 0.5), (560, 420), (0, 0))
     c.label(scard, "SettingTitle", "SETTINGS", 50, anchor=(0.5, 1), box=(500, 70), pos=(0, -50), color=GOLD)
     sound_btn = c.button(scard, "SoundBtn", None, (0.5, 0.5), (300, 70), (0, 60), [h("OnSoundPressed")], color=GREY)
-    sound_on = c.label(sound_btn, "SoundON", "Sound: on", 30, box=(300, 60))
-    sound_off = c.label(sound_btn, "SoundOff", "Sound: off", 30, box=(300, 60), color=SOFT, active=False)
-    # The music button names what a press does: "Mute music" while it plays, "Play music" once it is off.
+    # Both buttons name what a press does. "Sound" 1 is on (the main menu's mixer keeps its effects level, 1 at
+    # first, under the same key): a press stores 0 and shows SoundON, the way back on.
+    sound_on = c.label(sound_btn, "SoundON", "Turn sound on", 30, box=(300, 60), active=False)
+    sound_off = c.label(sound_btn, "SoundOff", "Turn sound off", 30, box=(300, 60))
     music_btn = c.button(scard, "MusicBtn", None, (0.5, 0.5), (300, 70), (0, -30), [h("OnMusicPressed")], color=GREY)
     music_on = c.label(music_btn, "MusicON", "Play music", 30, box=(300, 60), active=False)
     music_off = c.label(music_btn, "MusicOFF", "Mute music", 30, box=(300, 60))

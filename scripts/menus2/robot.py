@@ -14,7 +14,7 @@ SLOTS = ["Paint", "Glass", "Tyre", "Metal", "Lights", "Eyes"]
 
 # (name, colour of the body, metallic): index 0 keeps the model's own paint.
 PAINTS = [
-    ("Blue Bolt", None, 0),
+    ("Orange Bolt", None, 0),
     ("Lime Scout", "#7BD13A", 0.2),
     ("Red Fury", "#D8262B", 0.35),
     ("Gold Titan", "#E2B93B", 0.7),
