@@ -252,7 +252,7 @@ def make_vehicle_menu():
                      [mc("selectLevelBtn", i)], color=LOCKED, faced=True)
         locked = faces(c, b, i + 1, "LOCKED", "CLEARED", "PLAY", GOLD)
         if i > 0:
-            c.button(locked, "UnlockVideoBtn", "Video: open", (0.5, 0), (170, 44), (0, -40),
+            c.button(locked, "UnlockVideo%dBtn" % (i + 1), "Video: open", (0.5, 0), (170, 44), (0, -40),
                      [mc("WatchVideoForLevel", i)], color=PURPLE, size_text=20)
         buttons.append(b)
     c.button(levels, "BackBtn", "< Back", (0, 1), (170, 64), (110, -52), [mc("exitBtnAction")], color=GREY,
