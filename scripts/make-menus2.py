@@ -3,7 +3,8 @@
 6-second "Loading" and its menu "Main_Menu") and the episode menu "Robot Episodes" (its "Loading" with the
 3-second LoadingSce and the episode menu "MainMenu"), and the build lists that give each family its scene names
 (content/builds/Vehicle.json, content/builds/Episode.json). The classic scenes they open ("GamePlay 3-New" and
-the episode's "GamePlay 3- ShoppingMall") are written by make-classic.py. Edit this file and run it again
+the episode's "GamePlay 3- ShoppingMall") are written by make-classic.py; the episodes' own copy of the classic
+scene is made here from its output, so run make-classic.py first. Edit this file and run it again
 (python3 scripts/make-menus2.py) rather than editing the output by hand.
 
 The arrangement and the layouts are described in content/README.md ("The secondary menus").
@@ -442,6 +443,35 @@ def make_episode_loading():
     s.write("Episode/Loading")
 
 
+# Episode n drives course EPISODE_COURSES[n - 1] (mode, level index) of the classic mode; the fifth is the mall.
+EPISODE_COURSES = [(1, 0), (1, 1), (1, 2), (1, 3), (0, 0), (2, 0), (2, 1), (2, 2), (2, 3), (2, 4)]
+
+
+def make_episode_gameplay():
+    """The episode family's "GamePlay 3-New": the classic scene as make-classic.py writes it (run that first),
+    with an EpisodeCourse in front that stores the episode's course before the HUD and the level loader wake,
+    and without "Next level" (the next episode is chosen in the episode menu)."""
+    with open(os.path.join(ARGS.content, "scenes", "GamePlay 3-New.json"), encoding="utf-8") as f:
+        scene = json.load(f)
+
+    def walk(objects):
+        for o in objects:
+            yield o
+            yield from walk(o.get("children", []))
+
+    top = max(o["id"] for o in walk(scene["objects"]))
+    for o in walk(scene["objects"]):
+        if o["name"] == "NextBtn":
+            o["active"] = False
+    course = {"id": top + 1, "name": "EpisodeCourse",
+              "components": [comp("EpisodeCourse", modes=[m for m, _ in EPISODE_COURSES],
+                                  levels=[n for _, n in EPISODE_COURSES])]}
+    scene["objects"].insert(0, course)
+    with open(os.path.join(ARGS.content, "scenes", "Episode", "GamePlay 3-New.json"), "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
 def write_build_list(name, entries):
     path = os.path.join(ARGS.content, "builds", name + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -459,6 +489,7 @@ def main():
     make_vehicle_menu()
     make_episode_loading()
     make_episode_menu()
+    make_episode_gameplay()
     # The classic HUD asks the persistent loader for index 2 (home) and 3 (restart, next). In the vehicle family
     # 3 is the classic scene itself; in the episode family it is the episode "Loading", whose LoadingSce opens
     # the right course again (the mall for episode 5), since a restart of the mall must not land on the road.
@@ -469,7 +500,7 @@ def main():
         "GamePlay 3-New",
     ])
     write_build_list("Episode", [
-        "GamePlay 3-New",
+        {"name": "GamePlay 3-New", "file": "Episode/GamePlay 3-New"},
         "GamePlay 3- ShoppingMall",
         {"name": "MainMenu", "file": "EpisodeMenu"},
         {"name": "Loading", "file": "Episode/Loading"},
