@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/platform/AdViews.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/HudShortcuts.h"
@@ -165,6 +166,7 @@ int RunGame(const platform::LaunchOptions& options) {
   InstallScenes(world);
   // The ad network, analytics and remote configuration take their keys, unit ids and URL from the settings.
   engine::sdk::ConfigureSdkFromSettings(world, engine::content::Settings::Get(), display->headless());
+  if (!display->headless()) platform::AdViews::Install(world);
   RegisterViewConeGizmos();
 
   std::unique_ptr<platform::PlaythroughRunner> runner;

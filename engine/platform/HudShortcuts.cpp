@@ -22,8 +22,11 @@ bool IsSelfOrDescendant(const SceneObject* object, const SceneObject* ancestor) 
 std::vector<Shortcut> DefaultShortcuts() {
   return {
       {{KeyCode::E}, {GamepadButton::South}, {"InteractBtn", "InteractHandBtn", "interactHandBtn", "HandBtn"}},
-      // On the pause panel the pause button is covered, and the same key resumes.
-      {{KeyCode::Escape}, {GamepadButton::Start}, {"PauseBtn", "PauseButton", "Pause", "ResumeBtn", "ResumeButton"}},
+      // On the pause panel the pause button is covered, and the same key resumes; over a full-screen ad
+      // everything is covered but the ad's close button.
+      {{KeyCode::Escape},
+       {GamepadButton::Start},
+       {"PauseBtn", "PauseButton", "Pause", "ResumeBtn", "ResumeButton", "AdCloseBtn"}},
   };
 }
 

@@ -10,9 +10,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/platform/AdViews.h"
 #include "engine/platform/HudShortcuts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Label.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -282,8 +284,28 @@ void PlaythroughRunner::Next() {
   }
 }
 
+// In the window a full-screen ad covers the game until the player closes it (headless it closes by itself
+// at its end). Like a player, the script lets it run to its end card, so a rewarded video pays, then taps its
+// close button, before it does anything with the game: a tap, a key, a walk or a look waits for the ad.
+bool PlaythroughRunner::WaitOutAd() {
+  if (!world_.FindSystem<AdViews>()) return false;
+  const sdk::AdNetwork* ads = world_.FindSystem<sdk::AdNetwork>();
+  const sdk::FullscreenAd* ad = ads ? ads->overlay() : nullptr;
+  if (!ad) return false;
+  const std::string& act = script_.steps[step_].action;
+  const bool acts =
+      act == "tap" || act == "tapObject" || act == "press" || act == "hold" || act == "walkTo" || act == "lookAt";
+  if (!acts || active_->frames > 0) return false;
+  if (ad->closable && ad->secondsLeft() <= 0 && PressShownControl(world_, "AdCloseBtn")) {
+    Log::Info("Playthrough: closed the {} ad", sdk::AdFormatLabel(ad->format));
+  }
+  return true;
+}
+
 void PlaythroughRunner::BeforeFrame() {
   if (!started_) Start();
+  waitingForAd_ = !done_ && WaitOutAd();
+  if (waitingForAd_) return;
   InputSystem& input = InputSystem::Of(world_);
   // Steps that only look at the screen or take a picture take no frame; play on until one needs time.
   while (!done_) {
@@ -365,6 +387,10 @@ void PlaythroughRunner::AfterFrame() {
   const PlaythroughStep& s = script_.steps[step_];
   const json& a = s.args;
   Active& st = *active_;
+  if (waitingForAd_) {
+    st.start = world_.time().unscaledTime();  // the step begins once the ad is gone
+    return;
+  }
   ++st.frames;
   const double elapsed = world_.time().unscaledTime() - st.start;
   const double timeout = a.value("timeout", kDefaultTimeout);

@@ -88,6 +88,7 @@ class PlaythroughRunner {
   void Look(const PlaythroughStep& step);
   bool Read(const PlaythroughStep& step);
   std::string Recalled(const std::string& text) const;
+  bool WaitOutAd();
 
   World& world_;
   Playthrough script_;
@@ -96,6 +97,7 @@ class PlaythroughRunner {
   size_t step_ = 0;
   bool started_ = false;
   bool done_ = false;
+  bool waitingForAd_ = false;  // this frame the player deals with a full-screen ad instead of the step
   std::string failure_;
   std::map<std::string, std::string> remembered_;  // what `read` noted down, by name
 };
