@@ -285,21 +285,20 @@ void PlaythroughRunner::Next() {
 }
 
 // In the window a full-screen ad covers the game until the player closes it (headless it closes by itself
-// at its end). Like a player, the script lets it run to its end card, so a rewarded video pays, then taps its
-// close button, before it does anything with the game: a tap, a key, a walk or a look waits for the ad.
+// at its end). Like a player, the script lets it run to its end, so a rewarded video pays, and closes it on its
+// end card at once, whatever the step; a tap, a key, a walk or a look waits while an ad is up.
 bool PlaythroughRunner::WaitOutAd() {
   if (!world_.FindSystem<AdViews>()) return false;
   const sdk::AdNetwork* ads = world_.FindSystem<sdk::AdNetwork>();
   const sdk::FullscreenAd* ad = ads ? ads->overlay() : nullptr;
   if (!ad) return false;
-  const std::string& act = script_.steps[step_].action;
-  const bool acts =
-      act == "tap" || act == "tapObject" || act == "press" || act == "hold" || act == "walkTo" || act == "lookAt";
-  if (!acts || active_->frames > 0) return false;
   if (ad->closable && ad->secondsLeft() <= 0 && PressShownControl(world_, "AdCloseBtn")) {
     Log::Info("Playthrough: closed the {} ad", sdk::AdFormatLabel(ad->format));
   }
-  return true;
+  const std::string& act = script_.steps[step_].action;
+  const bool acts =
+      act == "tap" || act == "tapObject" || act == "press" || act == "hold" || act == "walkTo" || act == "lookAt";
+  return acts && active_->frames == 0;
 }
 
 void PlaythroughRunner::BeforeFrame() {
