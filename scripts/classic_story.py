@@ -65,12 +65,27 @@ def level(r, level_obj, mode, number, spec):
         ending(r, level_obj, spec["finish"])
 
 
-def lady_figure(r, parent, name, pos, color, tag, cry):
-    o = r.obj(name, parent, pos=pos, tag=tag, comps=[
-        comp("Animation", clips=["falling"], playAutomatically=False)])
-    r.obj("Body", o, pos=(0, 0.85, 0), scale=(0.7, 0.85, 0.7), comps=[comp("MeshFilter", mesh="Capsule", color=color)])
-    r.obj("Head", o, pos=(0, 1.85, 0), scale=(0.4, 0.4, 0.4),
-          comps=[comp("MeshFilter", mesh="Sphere", color=[0.95, 0.8, 0.65, 1])])
+def lady_model():
+    """Whether the ladies can be the walker model (its clips "Walker@Idle", "Walker@Walk", "Walker@falling")."""
+    return scene_module.engine_registers("ModelInstance") and \
+        os.path.exists(os.path.join(scene_module.CONTENT, "models", "Walker.gltf"))
+
+
+def lady_figure(r, parent, name, pos, color, tag, cry, walking=False):
+    """A lady: the walker model, standing at ease or walking (`walking`) until her "falling" comes (the model's
+    own "Walker@falling", which ends with the fall's end event); a capsule with a head where there is no model."""
+    if lady_model():
+        idle = "Walker@Walk" if walking else "Walker@Idle"
+        o = r.obj(name, parent, pos=pos, tag=tag, comps=[
+            comp("ModelInstance", model="Walker"),
+            comp("Animation", clip=idle, clips=[idle, "Walker@falling"], playAutomatically=True)])
+    else:
+        o = r.obj(name, parent, pos=pos, tag=tag, comps=[
+            comp("Animation", clips=["falling"], playAutomatically=False)])
+        r.obj("Body", o, pos=(0, 0.85, 0), scale=(0.7, 0.85, 0.7),
+              comps=[comp("MeshFilter", mesh="Capsule", color=color)])
+        r.obj("Head", o, pos=(0, 1.85, 0), scale=(0.4, 0.4, 0.4),
+              comps=[comp("MeshFilter", mesh="Sphere", color=[0.95, 0.8, 0.65, 1])])
     # Once she lies on the ground (the fall's end event) she says so.
     ouch = r.obj(name + "Cry", o, pos=(0, 1.2, 0), active=False, comps=[
         comp("Label", text=cry, size=0.5, color=[1, 0.6, 0.5, 1], billboard=True)])
@@ -92,7 +107,7 @@ def ladies(r, level_obj):
 
     walk = r.obj("LadyWalk", level_obj, pos=(12.0, 0, 28), comps=[
         comp("Animation", clips=[LADY_WALK], clip=LADY_WALK, playAutomatically=True)])
-    walker = lady_figure(r, walk, "WalkingLady", (0, 0, 0), [0.45, 0.3, 0.75, 1], "lady", "Ouch!")
+    walker = lady_figure(r, walk, "WalkingLady", (0, 0, 0), [0.45, 0.3, 0.75, 1], "lady", "Ouch!", walking=True)
     walker["transform"] = {"rotation": [0, -90, 0]}
     r.add(walker, comp("CapsuleCollider", radius=0.35, height=1.7, center=[0, 0.85, 0]),
           comp("Rigidbody", isKinematic=True, useGravity=False))

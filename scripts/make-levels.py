@@ -196,6 +196,8 @@ def walker(ctx, name, start, goal):
     s.add(w, comp("NavMeshAgent", speed=0.55, angularSpeed=360, stoppingDistance=0.1),
           comp("Animator", runtimeAnimatorController="Walker"),
           comp("NavMeshAgentControllerLevel", destination=ref(spot), stoppingDistance=0.1))
+    # Mum and Dad are the house's Mother and Father, walking with their models' clips.
+    figures.dress_walker(s, w, "Mother" if name == "Mum" else "Father", ARGS.content)
     return w
 
 

@@ -58,6 +58,11 @@ AnimationState* Animation::State(std::string_view name) {
   for (auto& s : states_) {
     if (s->name_ == name) return s.get();
   }
+  // A model's clip "Walker@falling" also answers to "falling", so that a scene's "falling" can be the model's.
+  for (auto& s : states_) {
+    const std::string_view own = s->name_;
+    if (own.size() > name.size() && own.ends_with(name) && own[own.size() - name.size() - 1] == '@') return s.get();
+  }
   return nullptr;
 }
 

@@ -58,6 +58,8 @@ class Animation : public Component {
   void AddClip(std::shared_ptr<AnimationClip> newClip, std::string name = {});
   void RemoveClip(std::string_view name);
   int GetClipCount() const { return static_cast<int>(states_.size()); }
+  // The clip of that name; a model's clip ("Walker@falling") also answers to its animation's own name
+  // ("falling") when no clip has that name exactly.
   AnimationState* State(std::string_view name);
   AnimationState* operator[](std::string_view name) { return State(name); }
 

@@ -21,6 +21,19 @@ int ChannelSet::Add(const ChannelKey& key) {
   return static_cast<int>(keys_.size() - 1);
 }
 
+namespace {
+
+BlendShapeAccess& Shapes() {
+  static BlendShapeAccess access;
+  return access;
+}
+
+bool HasShapes() { return Shapes().count && Shapes().get && Shapes().set; }
+
+}  // namespace
+
+void SetBlendShapeAccess(const BlendShapeAccess& access) { Shapes() = access; }
+
 Vec4 QuatToVec4(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Quat Vec4ToQuat(Vec4 v) { return Quat(v.w, v.x, v.y, v.z); }
 Vec4 ColorToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -33,6 +46,7 @@ Vec4 NeutralValue(PoseChannel channel) {
     case PoseChannel::Scale: return {1, 1, 1, 0};
     case PoseChannel::Tint: return {1, 1, 1, 1};
     case PoseChannel::Active: return {1, 0, 0, 0};
+    case PoseChannel::BlendShapes: return {0, 0, 0, 0};
   }
   return {0, 0, 0, 0};
 }
@@ -96,6 +110,18 @@ namespace {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The weights of blend shapes 4 * group .. 4 * group + 3 of the object's mesh (0 where there is none).
+Vec4 CurrentShapes(SceneObject& object, int group) {
+  Vec4 w{0, 0, 0, 0};
+  if (!HasShapes()) return w;
+  const int count = Shapes().count(object);
+  for (int k = 0; k < 4; ++k) {
+    const int shape = group * 4 + k;
+    if (shape >= 0 && shape < count) w[k] = Shapes().get(object, shape);
+  }
+  return w;
+}
+
 }  // namespace
 
 void PoseBinding::Bind(SceneObject& root, const ChannelSet& channels, const Avatar* avatar) {
@@ -107,6 +133,7 @@ void PoseBinding::Bind(SceneObject& root, const ChannelSet& channels, const Avat
     SceneObject* object = path.empty() ? &root : root.FindChild(path);
     Target& t = targets_[i];
     t.channel = key.channel;
+    t.index = key.index;
     if (!object) {
       static std::set<std::string> reported;
       if (reported.insert(root.name() + "|" + path).second) {
@@ -121,6 +148,7 @@ void PoseBinding::Bind(SceneObject& root, const ChannelSet& channels, const Avat
       case PoseChannel::Rotation: t.rest = QuatToVec4(tr.localRotation()); break;
       case PoseChannel::Scale: t.rest = Vec4(tr.localScale(), 0); break;
       case PoseChannel::Active: t.rest = {object->activeSelf() ? 1.0f : 0.0f, 0, 0, 0}; break;
+      case PoseChannel::BlendShapes: t.rest = CurrentShapes(*object, t.index); break;
       case PoseChannel::Tint: {
         t.rest = NeutralValue(PoseChannel::Tint);
         std::vector<MeshFilter*> filters;
@@ -158,6 +186,7 @@ Vec4 PoseBinding::Current(size_t i) const {
     case PoseChannel::Scale: return Vec4(tr.localScale(), 0);
     case PoseChannel::Active: return {object->activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
     case PoseChannel::Tint: return t.lastTint;
+    case PoseChannel::BlendShapes: return CurrentShapes(*object, t.index);
   }
   return t.rest;
 }
@@ -176,6 +205,15 @@ void PoseBinding::Apply(size_t i, Vec4 value) {
       if (object->activeSelf() != active) object->SetActive(active);
       break;
     }
+    case PoseChannel::BlendShapes:
+      if (HasShapes()) {
+        const int count = Shapes().count(*object);
+        for (int k = 0; k < 4; ++k) {
+          const int shape = t.index * 4 + k;
+          if (shape < count) Shapes().set(*object, shape, value[k]);
+        }
+      }
+      break;
     case PoseChannel::Tint:
       t.lastTint = value;
       for (Tinted& tinted : t.tinted) {

@@ -14,16 +14,28 @@
 namespace engine {
 
 // What an animation can drive on an object. Values travel as Vec4: xyz for a position or a scale, a
-// quaternion (x, y, z, w) for a rotation, rgba for a tint, x (0 or 1) for the active flag.
-enum class PoseChannel : uint8_t { Position, Rotation, Scale, Tint, Active };
+// quaternion (x, y, z, w) for a rotation, rgba for a tint, x (0 or 1) for the active flag, and for blend shapes
+// the weights of four of the object's mesh's blend shapes (group `index` of the key: shapes 4 * index to
+// 4 * index + 3, so a face's MouthOpen and Blink travel together).
+enum class PoseChannel : uint8_t { Position, Rotation, Scale, Tint, Active, BlendShapes };
 
 // One driven property: a channel of the object at `path` below the animated object ("" is the object itself,
-// "Body/Head" a grandchild).
+// "Body/Head" a grandchild); `index` is the group of four blend shapes for BlendShapes, 0 for the rest.
 struct ChannelKey {
   std::string path;
   PoseChannel channel = PoseChannel::Position;
+  int index = 0;
   friend bool operator==(const ChannelKey&, const ChannelKey&) = default;
 };
+
+// How an animation reaches the blend-shape weights of the mesh drawn on an object. The renderer lends these
+// (the animation library does not know how meshes are drawn); until it does, blend-shape curves drive nothing.
+struct BlendShapeAccess {
+  int (*count)(SceneObject& object) = nullptr;  // the object's mesh's blend shapes; 0 when it has none
+  float (*get)(SceneObject& object, int shape) = nullptr;
+  void (*set)(SceneObject& object, int shape, float weight) = nullptr;
+};
+void SetBlendShapeAccess(const BlendShapeAccess& access);
 
 // The channels an asset drives, each once, in a fixed order so that poses are plain arrays.
 class ChannelSet {
@@ -105,6 +117,7 @@ class PoseBinding {
   struct Target {
     Ref<SceneObject> object;
     PoseChannel channel = PoseChannel::Position;
+    int index = 0;  // the group of four blend shapes
     Vec4 rest{0, 0, 0, 0};
     Vec4 lastTint{1, 1, 1, 1};
     std::vector<Tinted> tinted;

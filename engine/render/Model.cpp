@@ -693,12 +693,15 @@ class Converter {
         const auto& ch = ga.channels[ci];
         const std::string cwhat = what + " channel " + std::to_string(ci);
         if (!InRange(ch.sampler, ga.samplers, cwhat + ": sampler")) return false;
-        if (ch.target_path == "weights") continue;  // blend-shape animation is not played
         if (!InRange(ch.target_node, g_.nodes, cwhat + ": node")) return false;
         const auto& s = ga.samplers[static_cast<size_t>(ch.sampler)];
         std::vector<float> times, values;
         int tn = 0, vn = 0;
         if (!Read(s.input, {1}, times, tn, cwhat + " times")) return false;
+        if (ch.target_path == "weights") {
+          if (!BlendShapeCurves(ch.target_node, s, times, cwhat, *clip)) return false;
+          continue;
+        }
         ClipCurve curve;
         curve.key.path = out_.nodes[static_cast<size_t>(ch.target_node)].path;
         int want = 3;
@@ -777,6 +780,43 @@ class Converter {
         }
       }
       out_.clips.push_back(std::move(clip));
+    }
+    return true;
+  }
+
+  // A "weights" channel: the blend-shape weights of the node's mesh, one value per shape per key, played as
+  // curves of four shapes each.
+  bool BlendShapeCurves(int node, const tinygltf::AnimationSampler& s, const std::vector<float>& times,
+                        const std::string& what, AnimationClip& clip) {
+    const ModelNode& target = out_.nodes[static_cast<size_t>(node)];
+    const size_t shapes =
+        target.mesh >= 0 ? out_.meshes[static_cast<size_t>(target.mesh)]->blendShapes.size() : size_t{0};
+    if (shapes == 0) return Fail(what + ": weights of a node whose mesh has no blend shapes");
+    std::vector<float> values;
+    int vn = 0;
+    if (!Read(s.output, {1}, values, vn, what + " values")) return false;
+    const bool cubic = s.interpolation == "CUBICSPLINE";
+    const size_t per = cubic ? 3 : 1;  // a cubic key is in-tangents, values, out-tangents: the values are kept
+    if (values.size() != times.size() * per * shapes) return Fail(what + ": not one weight per blend shape per key");
+    float last = -1;
+    for (float t : times) {
+      if (t < 0 || t < last) return Fail(what + ": key times go backwards");
+      last = t;
+    }
+    for (size_t group = 0; group * 4 < shapes; ++group) {
+      ClipCurve curve;
+      curve.key = {target.path, PoseChannel::BlendShapes, static_cast<int>(group)};
+      curve.interpolation = s.interpolation == "STEP" ? CurveInterpolation::Step : CurveInterpolation::Linear;
+      for (size_t k = 0; k < times.size(); ++k) {
+        Keyframe key;
+        key.time = times[k];
+        key.value = Vec4(0, 0, 0, 0);
+        const size_t first = (k * per + (cubic ? 1 : 0)) * shapes;
+        for (size_t c = 0; c < 4 && group * 4 + c < shapes; ++c)
+          key.value[static_cast<int>(c)] = values[first + group * 4 + c];
+        curve.keys.push_back(key);
+      }
+      clip.AddCurve(std::move(curve));
     }
     return true;
   }

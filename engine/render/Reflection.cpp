@@ -1,5 +1,6 @@
 // What scene files may set on the render components.
 
+#include "engine/anim/Pose.h"
 #include "engine/content/Reflect.h"
 #include "engine/render/AmbientLight.h"
 #include "engine/render/Camera.h"
@@ -107,6 +108,30 @@ SNEAK_REFLECT(SkinnedMeshRenderer, [](auto& r) {
   r.Field("skin", &SkinnedMeshRenderer::skin);
   r.Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
 });
+
+namespace {
+
+// A model's blend-shape curves ("weights" in the file) drive the skinned mesh drawn on their object: a blink,
+// a mouth that opens to yell.
+SkinnedMeshRenderer* SkinnedOn(SceneObject& object) { return object.GetComponent<SkinnedMeshRenderer>(); }
+
+const content::AutoRegister kBlendShapeAccess{[] {
+  BlendShapeAccess access;
+  access.count = [](SceneObject& o) {
+    SkinnedMeshRenderer* r = SkinnedOn(o);
+    return r ? r->blendShapeCount() : 0;
+  };
+  access.get = [](SceneObject& o, int shape) {
+    SkinnedMeshRenderer* r = SkinnedOn(o);
+    return r ? r->GetBlendShapeWeight(shape) : 0.0f;
+  };
+  access.set = [](SceneObject& o, int shape, float weight) {
+    if (SkinnedMeshRenderer* r = SkinnedOn(o)) r->SetBlendShapeWeight(shape, weight);
+  };
+  SetBlendShapeAccess(access);
+}};
+
+}  // namespace
 
 SNEAK_REFLECT(ModelInstance, [](auto& r) {
   r.Field("model", &ModelInstance::model);

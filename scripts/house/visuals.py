@@ -392,8 +392,8 @@ def dress_people(s, by_path, by_name):
         for fig in ("Boy", "Girl"):
             root = next((c for c in player.get("children", []) if c["name"] == fig), None)
             body = next((c for c in (root or {}).get("children", []) if c["name"] == "Body"), None)
-            if body is None:
-                continue
+            if body is None or any(c["name"] == "Model" for c in body.get("children", [])):
+                continue  # built with its model already (scripts/menu/figures.py)
             for part in body.get("children", []):
                 hide(part)
             s.obj("Model", body, layer=player.get("layer"), comps=[renderer(fig, skinned=True)])
@@ -505,18 +505,26 @@ def animate(s, by_name, content):
                     if base in STATE_CLIPS:
                         c["fields"]["runtimeAnimatorController"] = model_controller(content, base, model)
                         c["fields"]["avatar"] = BODY_AVATAR
-    # The dogs breathe and wag their tails; the child stands at ease (nothing tells an animator how fast the
-    # child walks yet).
-    for model, clip in (("Dog1", "Idle"), ("Dog2", "Idle"), ("Boy", "Idle"), ("Girl", "Idle")):
-        ctl = {"parameters": [], "layers": [{"name": "Base Layer", "defaultState": clip,
-                                             "states": [{"name": clip, "clip": f"{model}@{clip}"}]}]}
-        with open(os.path.join(content, "animators", model + "Idle.json"), "w", encoding="utf-8") as f:
+    # The dogs breathe and wag their tails; the pizza boy holds his box at the waist. (The child's models are
+    # moved by the child's own animator, which walks and runs them as it goes.)
+    for model, clip in (("Dog1", "Idle"), ("Dog2", "Idle"), ("PizzaBoy", "Carry")):
+        # Should they ever be moved (carried by a timeline, led along), they walk while they go.
+        ctl = {"parameters": [{"name": "Speed", "type": "Float", "default": 0}],
+               "layers": [{"name": "Base Layer", "defaultState": clip, "states": [
+                   {"name": clip, "clip": f"{model}@{clip}", "transitions": [{"to": "Walk", "duration": 0.15,
+                    "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 0.15}]}]},
+                   {"name": "Walk", "clip": f"{model}@Walk", "speedParameter": "Speed", "transitions": [
+                       {"to": clip, "duration": 0.2,
+                        "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.1}]}]}]}]}
+        with open(os.path.join(content, "animators", model + clip + ".json"), "w", encoding="utf-8") as f:
             json.dump(ctl, f, indent=2)
             f.write("\n")
         for o in by_name.get(model + "Model", []) + by_name.get(model, []) + by_name.get("Model", []):
             if any(c["type"] == "ModelInstance" and c["fields"]["model"] == model for c in o["components"]) and \
                     not any(c["type"] == "Animator" for c in o["components"]):
-                o["components"].append(comp("Animator", runtimeAnimatorController=model + "Idle"))
+                o["components"].append(comp("Animator", runtimeAnimatorController=model + clip))
+                if engine_registers("AnimatorLocomotion"):
+                    o["components"].append(comp("AnimatorLocomotion", damping=0.2))
 
 
 def remove_outputs(content):
@@ -525,7 +533,7 @@ def remove_outputs(content):
     files = [os.path.join("assets", "SkyDome.json"), os.path.join("animators", "avatars", BODY_AVATAR + ".json")]
     files += [os.path.join("animators", n + ".json") for n in
               ("FatherModel", "MotherModel", "FatherWalker", "MotherWalker", "BoyIdle", "GirlIdle", "Dog1Idle",
-               "Dog2Idle")]
+               "Dog2Idle", "PizzaBoyCarry")]
     for f in files:
         path = os.path.join(content, f)
         if os.path.exists(path):

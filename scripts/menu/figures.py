@@ -7,6 +7,7 @@ The primitive figures (`figure`) are what the house's child is built from before
 it keeps where the models cannot be drawn."""
 
 import json
+import os
 
 from house.scene import comp, ref
 from menu import costumes
@@ -113,21 +114,141 @@ def model_figure(s, parent, name, girl, costume, content, layer=None, active=Tru
     return root
 
 
+# How fast the child goes before it walks, and before it breaks into a run (metres a second). The house's
+# child sneaks at 1.3 and runs at 2.6; the level mode's walks at 1.2 and hurries at 1.5, a brisk walk. The gap
+# between going up and coming down keeps the steps steady while the speed wavers a little.
+CHILD_WALK_FROM, CHILD_STAND_BELOW = 0.15, 0.1
+CHILD_RUN_FROM, CHILD_WALK_BELOW = 1.9, 1.7
+# A walk cycle covers a metre, so at 1 m/s it plays at speed 1. A run cycle (0.62 s) of the boy's short legs
+# covers about 1.3 m, so the run plays at 0.62 / 1.3 of the speed: 1.24 times at 2.6 m/s.
+CHILD_RUN_RATE = 0.48
+
+
+def _model_nodes(content, model):
+    """Each node of a model by its name: (its path below the model instance, whether it holds a mesh)."""
+    with open(costumes.model_file(content, model), encoding="utf-8") as f:
+        gltf = json.load(f)
+    nodes = gltf["nodes"]
+    out = {}
+
+    def walk(index, prefix):
+        node = nodes[index]
+        path = prefix + node["name"]
+        out[node["name"]] = (path, "mesh" in node)
+        for child in node.get("children", []):
+            walk(child, path + "/")
+
+    for index in gltf["scenes"][gltf.get("scene", 0)]["nodes"]:
+        walk(index, "")
+    return out
+
+
+def write_child_animation(content):
+    """The child's controller "Player" (idle, walk and run on the speed the child goes, the boy's clips) and
+    the avatars "Boy" and "Girl" that point those clips at the model on show: the boy's bones are below
+    "Boy/Body/Model", the girl's, of the same names, below "Girl/Body/Model" (her mesh stands for his)."""
+    def state(name, clip, transitions, rate=None):
+        st = {"name": name, "clip": "Boy@" + clip, "transitions": transitions}
+        if rate is not None:
+            st.update(speed=rate, speedParameter="Speed")
+        return st
+
+    def to(target, mode, threshold, duration):
+        return {"to": target, "conditions": [{"parameter": "Speed", "mode": mode, "threshold": threshold}],
+                "duration": duration}
+
+    ctl = {"parameters": [{"name": "Speed", "type": "Float", "default": 0}],
+           "layers": [{"name": "Base Layer", "defaultState": "Idle", "weight": 1, "states": [
+               state("Idle", "Idle", [to("Walk", "Greater", CHILD_WALK_FROM, 0.15)]),
+               state("Walk", "Walk", [to("Idle", "Less", CHILD_STAND_BELOW, 0.2),
+                                      to("Run", "Greater", CHILD_RUN_FROM, 0.15)], rate=1),
+               state("Run", "Run", [to("Idle", "Less", CHILD_STAND_BELOW, 0.2),
+                                    to("Walk", "Less", CHILD_WALK_BELOW, 0.2)], rate=CHILD_RUN_RATE)]}]}
+    _write_json(content, "Player.json", ctl)
+    boy = _model_nodes(content, "Boy")
+    for fig in ("Boy", "Girl"):
+        own = _model_nodes(content, fig)
+        own_mesh = next(path for path, has_mesh in own.values() if has_mesh)
+        bones = {}
+        for name, (path, has_mesh) in boy.items():
+            if has_mesh:
+                bones[path] = fig + "/Body/Model/" + own_mesh
+            elif name in own:
+                bones[path] = fig + "/Body/Model/" + own[name][0]
+        _write_json(content, os.path.join("avatars", fig + ".json"), {"root": fig, "bones": bones})
+
+
+def _write_json(content, relative, data):
+    path = os.path.join(content, "animators", relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=2, sort_keys=True)
+        f.write("\n")
+
+
+def model_child(s, parent, name, girl, layer=None, active=True):
+    """The boy or the girl as the house and the level mode carry it: the model under "Body/Model" (its
+    ModelInstance builds the bones the avatar names), in its first costume until the selector dresses it."""
+    root = s.obj(name, parent, layer=layer, active=active)
+    body = s.obj("Body", root, layer=layer)
+    s.obj("Model", body, layer=layer, comps=[comp("ModelInstance", model="Girl" if girl else "Boy")])
+    return root
+
+
+# The avatar that finds a grown-up model's bones below the walker's "Body/Model".
+WALKER_AVATAR = "WalkerBody"
+
+
+def dress_walker(s, walker, model, content):
+    """A grown-up walker of the level mode (`NavMeshAgentControllerLevel`, whose moving state is "Point") as
+    `model` ("Father", "Mother"): the model under "Body/Model" instead of the capsule, and the controller
+    "<model>LevelWalker" with the walker's states playing the model's clips: "sit", "Idle", and "walk" and
+    "Point" both walking, their pace following the speed `AnimatorLocomotion` measures (a walk cycle covers a
+    metre at speed 1), so a slow walker's feet keep to the floor. False (nothing changed) without the model."""
+    if not os.path.exists(costumes.model_file(content, model)):
+        return False
+    walker["children"] = [ch for ch in walker.get("children", []) if ch["name"] != "Body"]
+    body = s.obj("Body", walker, layer=walker.get("layer"))
+    s.obj("Model", body, layer=walker.get("layer"), comps=[comp("ModelInstance", model=model)])
+    name = model + "LevelWalker"
+    walk = {"clip": model + "@Walk", "speed": 1, "speedParameter": "Speed"}
+    ctl = {"parameters": [{"name": "Speed", "type": "Float", "default": 1}],
+           "layers": [{"name": "Base Layer", "defaultState": "sit", "weight": 1, "states": [
+               {"name": "sit", "clip": model + "@Sit"}, {"name": "Idle", "clip": model + "@Idle"},
+               dict(walk, name="walk"), dict(walk, name="Point")]}]}
+    _write_json(content, name + ".json", ctl)
+    _write_json(content, os.path.join("avatars", WALKER_AVATAR + ".json"), {"root": "Body/Model"})
+    for c in walker["components"]:
+        if c["type"] == "Animator":
+            c["fields"].update(runtimeAnimatorController=name, avatar=WALKER_AVATAR)
+    from house import scene
+    if scene.engine_registers("AnimatorLocomotion"):
+        s.add(walker, comp("AnimatorLocomotion", animator=ref(walker, "Animator"), damping=0.2))
+    return True
+
+
 def dress_child(s, player):
     """The house's child: the placeholder capsule makes way for the boy and the girl of the main menu's choice.
-    `SelectedCharacterEnabler` shows one of them and gives the animator its skeleton."""
+    `SelectedCharacterEnabler` shows one of them and gives the animator its skeleton; `AnimatorLocomotion`
+    tells the animator how fast the child goes, so it stands, walks and runs as it moves."""
     player["children"] = [ch for ch in player.get("children", []) if ch["name"] not in ("Body", "Cap")]
     layer = player.get("layer")
-    boy = figure(s, player, "Boy", False, 0, layer=layer)
-    girl = figure(s, player, "Girl", True, 0, layer=layer, active=False)
-    # The costume selectors dress the boy's and the girl's models (their skinned meshes, which the house's
-    # dressing puts under each figure) in the chosen costume; on the primitive figures alone they find no
-    # skinned mesh and leave the colours as they are.
     from house import scene
+    if costumes.available(scene.CONTENT):
+        boy = model_child(s, player, "Boy", False, layer=layer)
+        girl = model_child(s, player, "Girl", True, layer=layer, active=False)
+        write_child_animation(scene.CONTENT)
+    else:
+        boy = figure(s, player, "Boy", False, 0, layer=layer)
+        girl = figure(s, player, "Girl", True, 0, layer=layer, active=False)
+    # The costume selectors dress the boy's and the girl's models (their skinned meshes) in the chosen costume;
+    # on the primitive figures alone they find no skinned mesh and leave the colours as they are.
     if costumes.available(scene.CONTENT):
         s.add(boy, comp("BoyCostumeSelector", BoyMaterials=costumes.boy_outfits()))
         s.add(girl, comp("GirlCostumeSelector", GirlMaterials=costumes.girl_costumes(scene.CONTENT)))
     s.add(player, comp("Animator", runtimeAnimatorController="Player", avatar="Boy"),
           comp("SelectedCharacterEnabler", boycharacter=ref(boy), girlcharacter=ref(girl), boycharacteravatar="Boy",
                girlcharacteravatar="Girl", parentAnimator=ref(player, "Animator")))
+    if scene.engine_registers("AnimatorLocomotion"):
+        s.add(player, comp("AnimatorLocomotion", animator=ref(player, "Animator"), damping=0.2))
     return boy, girl
