@@ -375,8 +375,9 @@ def place_hints(ctx):
                 rect((0, 0), (200, 36)), image([0.05, 0.06, 0.1, 0.8], raycast=False)])
             arrow_text = label(s, arrow, name + "ArrowText", MARKER_NAMES[i][k], 22, box=(196, 34),
                                color=MARKER_YELLOW)
+            # The plate's centre stays 110 px in from the edges, so the whole plate is on the screen.
             s.add(marker, comp("HintMarker", edgeArrow=ref(arrow), edgeArrowText=ref(arrow_text, "Text"),
-                               what=MARKER_NAMES[i][k], slot=k))
+                               what=MARKER_NAMES[i][k], slot=k, edgeMargin=110.0))
             markers.append(marker)
         # The way out stays on offer once every other step is done.
         records.append({"hintTxt": hint_text, "hintHUD": [ref(m) for m in markers], "isComplete": False,

@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/ai/FatherHandler.h"
+#include "game/ai/FieldOfView.h"
 #include "game/interaction/Inventory.h"
 #include "game/interaction/SimpleInventoryObject.h"
 #include "game/puzzles/HintHandler.h"
@@ -36,6 +38,18 @@ class HouseGuidanceTest : public ContentFixture {
     w.Step();
   }
   bool Holds(InventoryItemName item) { return Inventory::Instance().ContainsItem(item); }
+  template <class F>
+  bool RunUntil(F done, double seconds) {
+    for (double t = 0; t < seconds; t += sneak::test::TestWorld::kFrame) {
+      if (done()) return true;
+      w.Step();
+    }
+    return done();
+  }
+  void PutChild(Vec3 at) {
+    Object("Player").GetComponent<CharacterController>()->Teleport(at);
+    w.Step();
+  }
 };
 
 // The dot turns green over the notepad: tapping the notepad takes it, as the hand button would. A tap on the
@@ -122,6 +136,42 @@ TEST_F(HouseGuidanceTest, TheCameraStaysInsideTheRoomWhicheverWayItTurns) {
           << step;
     }
   }
+}
+
+// The whole of a chase in the real house: the Father at the TV sees the child, runs; the child is gone beyond the
+// doubled sphere at the next look, so he gives up, walks back and sits down to the TV; seen again, he runs again
+// (the agent left stopped by the walk back moves) and catches.
+TEST_F(HouseGuidanceTest, AChaseAGiveUpTheWalkBackToTheTVAndASecondChaseThatCatches) {
+  FatherHandler& father = FatherHandler::Instance();
+  auto* eyes = Object("Father").GetComponentInChildren<FieldOfView>();
+  ASSERT_NE(eyes, nullptr);
+  const float radius = eyes->radius;
+  const Vec3 inSight{-9.6f, 0, -1.5f};  // in front of him, 2.6 m away, between him and the TV wall
+  const Vec3 farAway{6.0f, 0, -6.0f};   // the garage, 13 m off
+  PutChild(inSight);
+  ASSERT_TRUE(RunUntil([&] { return father.isFollowingPlayer; }, 1));
+  EXPECT_FLOAT_EQ(eyes->radius, 2 * radius);
+  EXPECT_TRUE(father.alertMark->activeInHierarchy());  // the "!" over his head
+  PutChild(farAway);
+  ASSERT_TRUE(RunUntil([&] { return !father.isFollowingPlayer; }, 1)) << "no give-up";
+  EXPECT_FALSE(father.hasCaughtPlayer);
+  EXPECT_FLOAT_EQ(eyes->radius, radius);
+  const Vec3 tvSpot{-7.5f, 0, -3.0f};
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        // Back by the sofa (the agent's walk back ends about a metre short of the exact spot he started on).
+        return glm::length(father.transform().position() - tvSpot) < 1.5f && father.agent->isStopped &&
+               father.State->text() == "Father is Watching TV";
+      },
+      20))
+      << "he never sat down again";
+  EXPECT_FALSE(father.isFollowingPlayer);
+
+  const Vec3 seated = father.transform().position();
+  PutChild(inSight);
+  ASSERT_TRUE(RunUntil([&] { return father.isFollowingPlayer; }, 1));
+  ASSERT_TRUE(RunUntil([&] { return father.hasCaughtPlayer; }, 3)) << "the second chase never caught";
+  EXPECT_GT(glm::length(father.transform().position() - seated), 0.3f);  // he ran to the child
 }
 
 }  // namespace
