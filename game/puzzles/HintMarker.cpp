@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/ai/StatusLabelSight.h"
@@ -30,6 +31,44 @@ void HintMarker::ShowArrow(bool shown) {
   if (engine::SceneObject* arrow = edgeArrow.Get()) {
     if (arrow->activeSelf() != shown) arrow->SetActive(shown);
   }
+}
+
+namespace {
+Vec2 PlateSize(const engine::SceneObject& plate) {
+  if (const auto* r = plate.GetComponent<engine::ui::RectTransform>()) return r->sizeDelta;
+  return {200, 36};
+}
+}  // namespace
+
+Vec2 HintMarker::StandAside(Vec2 at, bool sideEdge, Vec2 size, float top) const {
+  const engine::SceneObject* own = edgeArrow.Get();
+  const Vec2 mine = own ? PlateSize(*own) : Vec2{200, 36};
+  auto covers = [&](Vec2 p) {
+    for (const auto& other : keepClearOf) {
+      const engine::SceneObject* o = other.Get();
+      if (!o || o == own || !o->activeInHierarchy()) continue;
+      const Vec3 c = o->transform().position();
+      const Vec2 theirs = PlateSize(*o);
+      if (std::abs(c.x - p.x) < (mine.x + theirs.x) * 0.5f && std::abs(c.y - p.y) < (mine.y + theirs.y) * 0.5f)
+        return true;
+    }
+    return false;
+  };
+  // Along a side edge the plate moves down (or up, near the bottom); along the top or bottom, inwards.
+  const float step = sideEdge ? mine.y + 8 : mine.x + 8;
+  for (const float way : {1.0f, -1.0f}) {
+    Vec2 p = at;
+    for (int i = 0; i < 6 && covers(p); ++i) {
+      if (sideEdge) {
+        p.y -= step * way;
+      } else {
+        p.x += step * way * (at.x > size.x * 0.5f ? -1.0f : 1.0f);
+      }
+    }
+    const bool inside = p.x >= edgeMargin && p.x <= size.x - edgeMargin && p.y >= edgeMargin && p.y <= top;
+    if (inside && !covers(p)) return p;
+  }
+  return at;
 }
 
 void HintMarker::LateUpdate() {
@@ -63,7 +102,7 @@ void HintMarker::LateUpdate() {
   }
   at.x = std::clamp(at.x, edgeMargin, size.x - edgeMargin);
   at.y = std::clamp(at.y, edgeMargin, top);
-  arrowPosition_ = at;
+  arrowPosition_ = StandAside(at, sideEdge, size, top);
   ShowArrow(true);
   if (engine::SceneObject* arrow = edgeArrow.Get()) {
     arrow->transform().SetPosition({arrowPosition_.x, arrowPosition_.y, 0});
@@ -85,5 +124,6 @@ SNEAK_REFLECT(HintMarker, [](auto& r) {
   r.Field("edgeMargin", &HintMarker::edgeMargin);
   r.Field("topMargin", &HintMarker::topMargin);
   r.Field("slot", &HintMarker::slot);
+  r.Field("keepClearOf", &HintMarker::keepClearOf);
   r.Method("Retire", &HintMarker::Retire);
 });

@@ -1,9 +1,11 @@
 #pragma once
 
 // Put it on an objective's marker in the world (the objects a hint lights). The scene supplies `edgeArrow` (a HUD
-// object, kept hidden until it is needed) with its `edgeArrowText`, and `what` (the name beside the arrow).
+// object, kept hidden until it is needed) with its `edgeArrowText`, and `what` (the name beside the arrow);
+// optionally `keepClearOf`, other arrows at the screen's edge (the parents') that this one stands aside for.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +28,7 @@ class HintMarker : public engine::Component {
   float edgeMargin = 40.0f;  // pixels between the arrow and the edge of the screen
   float topMargin = 170.0f;  // pixels kept clear under the top edge (the hint panel and the message line)
   int slot = 0;              // markers of one hint share an edge: each slot stands a plate further along it
+  std::vector<engine::Ref<engine::SceneObject>> keepClearOf;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -42,6 +45,8 @@ class HintMarker : public engine::Component {
 
  private:
   void ShowArrow(bool shown);
+  // Moves `at` along the edge, a plate at a time, until it covers none of the shown `keepClearOf` plates.
+  engine::Vec2 StandAside(engine::Vec2 at, bool sideEdge, engine::Vec2 size, float top) const;
 
   bool retired_ = false;
   bool arrowShown_ = false;

@@ -197,4 +197,21 @@ TEST_F(HintMarkerArrowTest, PointsFromTheEdgeOnlyWhileTheMarkerIsOutOfTheFrame) 
   EXPECT_FALSE(arrow->activeSelf());
 }
 
+// A parent's arrow stands where the marker's would: the marker's plate moves along the edge instead of on top.
+TEST_F(HintMarkerArrowTest, StandsAsideForAParentsArrowOnTheSameEdge) {
+  Place({12, 1.5f, 2});
+  ASSERT_TRUE(arrow->activeSelf());
+  const Vec2 alone = marker->arrowPosition();
+  SceneObject& father = w->CreateObject("FatherEdgeArrow");
+  father.transform().SetPosition({alone.x, alone.y, 0});
+  marker->keepClearOf.emplace_back(&father);
+  w.Step();
+  const Vec2 aside = marker->arrowPosition();
+  EXPECT_NEAR(aside.x, alone.x, 0.01f);           // still on the right edge
+  EXPECT_GE(std::abs(aside.y - alone.y), 36.0f);  // a plate's height off, not over it
+  father.SetActive(false);
+  w.Step();
+  EXPECT_NEAR(marker->arrowPosition().y, alone.y, 0.01f);
+}
+
 }  // namespace
