@@ -156,7 +156,7 @@ def label_sight(s, hud, state, who, color, alert):
     """The status label is shown only while the camera could see it, and rests while the parent's "!" says he
     is coming; an arrow at the screen's edge, on a dark plate so it reads on any background, points to the
     parent when he is out of view but near."""
-    arrow = s.obj(who + "EdgeArrow", hud["root"], active=False, before=hud["pausePanel"], comps=[
+    arrow = s.obj(who + "EdgeArrow", hud["root"], active=False, before=hud["howTo"], comps=[
         rect((0, 0), (170, 40)), image([0.05, 0.06, 0.1, 0.8], raycast=False)])
     arrow_text = label(s, arrow, who + "EdgeArrowText", who, 24, box=(166, 38), color=color)
     s.add(state, comp("StatusLabelSight", obstructionMask=OBSTRUCTION_MASK, edgeArrow=ref(arrow),

@@ -371,7 +371,8 @@ def place_hints(ctx):
             marker = s.obj(name, h.root_props, pos=at, scale=(0.2, 0.2, 0.2), active=False,
                            comps=[mesh("Sphere", MARKER_YELLOW)])
             # Off screen, an arrow at the edge (on a dark plate, in the markers' yellow) points the way to it.
-            arrow = s.obj(name + "Arrow", hud["root"], active=False, before=hud["pausePanel"], comps=[
+            # Drawn under the first-time card and the panels.
+            arrow = s.obj(name + "Arrow", hud["root"], active=False, before=hud["howTo"], comps=[
                 rect((0, 0), (200, 36)), image([0.05, 0.06, 0.1, 0.8], raycast=False)])
             arrow_text = label(s, arrow, name + "ArrowText", MARKER_NAMES[i][k], 22, box=(196, 34),
                                color=MARKER_YELLOW)
@@ -384,6 +385,16 @@ def place_hints(ctx):
                         "repeat": i == len(HINTS) - 1})
     s.add(hud["root"], comp("HintHandler", hintObj=ref(hud["hintPanel"]), hintTxt=ref(hud["hintText"], "Text"),
                             hints=records))
+
+
+def keep_hint_arrows_clear(s):
+    """The objectives' edge arrows stand aside for the parents' (called once the parents are placed)."""
+    parents = [ref(find_object(s, who + "EdgeArrow")) for who in ("Father", "Mother")]
+    for i, (_, _, spots) in enumerate(HINTS):
+        for k in range(len(spots)):
+            marker = find_object(s, f"HintMarker{i}" + ("" if k == 0 else chr(ord("a") + k)))
+            hm = next(c for c in marker["components"] if c["type"] == "HintMarker")
+            hm["fields"]["keepClearOf"] = parents
 
 
 def hide_markers_on_pickup(s):
