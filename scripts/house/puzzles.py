@@ -388,13 +388,14 @@ def place_hints(ctx):
 
 
 def keep_hint_arrows_clear(s):
-    """The objectives' edge arrows stand aside for the parents' (called once the parents are placed)."""
+    """The objectives' edge arrows stand aside for the parents' (called once the parents are placed), and each
+    marker's for those of the markers listed before it in its hint, so a hint's plates never pile up."""
     parents = [ref(find_object(s, who + "EdgeArrow")) for who in ("Father", "Mother")]
     for i, (_, _, spots) in enumerate(HINTS):
-        for k in range(len(spots)):
-            marker = find_object(s, f"HintMarker{i}" + ("" if k == 0 else chr(ord("a") + k)))
-            hm = next(c for c in marker["components"] if c["type"] == "HintMarker")
-            hm["fields"]["keepClearOf"] = parents
+        names = [f"HintMarker{i}" + ("" if k == 0 else chr(ord("a") + k)) for k in range(len(spots))]
+        for k, name in enumerate(names):
+            hm = next(c for c in find_object(s, name)["components"] if c["type"] == "HintMarker")
+            hm["fields"]["keepClearOf"] = parents + [ref(find_object(s, n + "Arrow")) for n in names[:k]]
 
 
 def hide_markers_on_pickup(s):
