@@ -257,6 +257,8 @@ def make_house():
     puzzles.place(ctx)
     parents.place(ctx)
     puzzles.hide_markers_on_pickup(s)
+    puzzles.tap_to_use(s)
+    puzzles.keep_hint_arrows_clear(s)
     if HAS_CUTSCENE:
         cutscene.place(ctx)  # the opening cutscene, the typed first hint and the small effects
     if visuals.dress(s, ARGS.content):  # the models, the rooms' shell and lights: only what is drawn changes

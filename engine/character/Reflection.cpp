@@ -49,6 +49,7 @@ SNEAK_REFLECT(ThirdPersonCamera, [](auto& r) {
   r.Field("target", &ThirdPersonCamera::target);
   r.Field("lookSensitivity", &ThirdPersonCamera::lookSensitivity);
   r.Field("clipRadius", &ThirdPersonCamera::clipRadius);
+  r.Field("recoverSpeed", &ThirdPersonCamera::recoverSpeed);
   // The list of states is written in place: "cameraStates": [{"name": "Default", "height": 1.0}, ...].
   r.Custom("cameraStates",
            [](ThirdPersonCamera& cam, const content::Json& j, content::ReadContext& ctx, const content::PathRef& p) {

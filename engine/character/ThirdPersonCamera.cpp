@@ -64,15 +64,30 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
   }
   placed_ = true;
   const Quat rotation = math::FromEuler({pitch_, yaw_, 0});
-  const Vec3 pivot = t->transform().position() + math::kUp * height_ + rotation * math::kRight * state.right;
+  // The sweeps start at the head, inside the character's own collider, where the camera could always stand.
+  const Vec3 head = t->transform().position() + math::kUp * height_;
+  const Vec3 side = rotation * math::kRight * (state.right < 0 ? -1.0f : 1.0f);
+  const float wantedRight = std::abs(state.right);
+  clippedRight_ = Follow(clippedRight_, Clearance(head, side, wantedRight), dt, snap);
+  const Vec3 pivot = head + side * clippedRight_;
   const Vec3 back = -(rotation * math::kForward);
-  float distance = distance_;
+  clippedDistance_ = Follow(clippedDistance_, Clearance(pivot, back, distance_), dt, snap);
+  transform().SetPositionAndRotation(pivot + back * clippedDistance_, rotation);
+}
+
+float ThirdPersonCamera::Clearance(Vec3 from, Vec3 direction, float length) {
+  if (!(length > 0)) return 0;
   RaycastHit hit;
-  if (distance > 0 && world().GetSystem<PhysicsWorld>().SphereCast(pivot, clipRadius, back, distance, hit,
-                                                                   cullingLayers, QueryTriggerInteraction::Ignore)) {
-    distance = std::max(hit.distance, 0.0f);  // in front of the wall, not behind it
+  if (!world().GetSystem<PhysicsWorld>().SphereCast(from, clipRadius, direction, length, hit, cullingLayers,
+                                                    QueryTriggerInteraction::Ignore)) {
+    return length;
   }
-  transform().SetPositionAndRotation(pivot + back * distance, rotation);
+  return std::clamp(hit.distance, 0.0f, length);  // in front of the wall, not in it
+}
+
+float ThirdPersonCamera::Follow(float current, float allowed, float dt, bool snap) const {
+  if (snap || allowed <= current) return allowed;
+  return std::min(allowed, current + std::max(recoverSpeed, 0.0f) * dt);
 }
 
 }  // namespace engine

@@ -56,7 +56,10 @@ void StatusLabelSight::LateUpdate() {
   const bool onScreen = inFront && s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y;
 
   labelSeen_ = !blocked;
-  if (label->enabled() != labelSeen_) label->SetEnabled(labelSeen_);
+  // While the "!" says he is coming, the status line rests, so the two never print over each other.
+  const engine::SceneObject* alert = restWhileShown.Get();
+  const bool drawn = labelSeen_ && !(alert && alert->activeInHierarchy());
+  if (label->enabled() != drawn) label->SetEnabled(drawn);
 
   // The parent in the frame, his label above the top: bring it down along the line from the head to the body
   // until it sits under the top margin (never below the body itself).
@@ -124,6 +127,7 @@ SNEAK_REFLECT(StatusLabelSight, [](auto& r) {
   r.Field("obstructionMask", &StatusLabelSight::obstructionMask);
   r.Field("edgeArrow", &StatusLabelSight::edgeArrow);
   r.Field("edgeArrowText", &StatusLabelSight::edgeArrowText);
+  r.Field("restWhileShown", &StatusLabelSight::restWhileShown);
   r.Field("who", &StatusLabelSight::who);
   r.Field("arrowRange", &StatusLabelSight::arrowRange);
   r.Field("edgeMargin", &StatusLabelSight::edgeMargin);

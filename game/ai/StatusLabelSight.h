@@ -2,7 +2,8 @@
 
 // Put it on a parent's status label (the object with the Label above the head). The scene supplies
 // `obstructionMask` (what hides the label from the camera: the walls and doors that block the parents' sight),
-// and optionally `edgeArrow` (a HUD object with a Text, kept hidden until it is needed) with `edgeArrowText`.
+// and optionally `edgeArrow` (a HUD object with a Text, kept hidden until it is needed) with `edgeArrowText`, and
+// `restWhileShown` (the parent's "!" mark: while it shows, the status line gives it the room).
 
 #include <string>
 
@@ -30,6 +31,7 @@ class StatusLabelSight : public engine::Component {
   engine::LayerMask obstructionMask;
   engine::Ref<engine::SceneObject> edgeArrow;
   engine::Ref<engine::ui::Text> edgeArrowText;
+  engine::Ref<engine::SceneObject> restWhileShown;
   std::string who = "Parent";  // the name beside the arrow
   float arrowRange = 14.0f;
   float edgeMargin = 48.0f;  // pixels between the arrow and the edge of the screen

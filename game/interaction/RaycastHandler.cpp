@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/TouchLookArea.h"
 #include "game/core/UIHandler.h"
 
 namespace {
@@ -44,12 +45,28 @@ void RaycastHandler::Update() {
   }
 
   auto& input = engine::InputSystem::Of(world());
-  auto& events = engine::ui::EventSystem::Of(world());
-  if (input.GetMouseButtonUp(0) && !events.IsPointerOverGameObject()) {
+  if (input.GetMouseButtonDown(0)) mousePressPosition_ = input.mousePosition();
+  if (input.GetMouseButtonUp(0) && !IsMouseOverUI()) {
     PerformMouseRaycast();
   } else if (IsTouchInputReleased() && !IsTouchOverUI()) {
     PerformTouchRaycast();
   }
+}
+
+// The look area is a clear drag surface laid over the world (the right part of the screen, where the centre dot
+// is), not a control: a press that rests on it without turning the view is a tap on the world beneath. Every
+// other piece of the HUD keeps its taps to itself.
+bool RaycastHandler::OverControl(engine::Vec2 position, bool moved) {
+  const engine::ui::UiHit hit = engine::ui::EventSystem::Of(world()).Raycast(position);
+  if (!hit) return false;
+  return moved || !hit.object->GetComponent<engine::ui::TouchLookArea>();
+}
+
+bool RaycastHandler::IsMouseOverUI() {
+  auto& input = engine::InputSystem::Of(world());
+  if (!engine::ui::EventSystem::Of(world()).IsPointerOverGameObject()) return false;
+  const engine::Vec2 at = input.mousePosition();
+  return OverControl(at, glm::length(at - mousePressPosition_) >= movementThreshold);
 }
 
 void RaycastHandler::PaintDot() {
@@ -87,7 +104,10 @@ bool RaycastHandler::IsTouchInputReleased() {
 bool RaycastHandler::IsTouchOverUI() {
   auto& input = engine::InputSystem::Of(world());
   if (input.touchCount() == 0) return false;
-  return engine::ui::EventSystem::Of(world()).IsPointerOverGameObject(input.GetTouch(0).fingerId);
+  const engine::Touch& touch = input.GetTouch(0);
+  if (!engine::ui::EventSystem::Of(world()).IsPointerOverGameObject(touch.fingerId)) return false;
+  // Only released taps get this far (they moved less than the threshold).
+  return OverControl(touch.position, false);
 }
 
 void RaycastHandler::TapAt(engine::Vec2 screenPoint) {

@@ -9,7 +9,8 @@
 
 // The house mode's interaction caster. Every frame it looks straight ahead from the player camera; the
 // interactable it rests on is told once and offers the hand button, and the centre dot turns green while the
-// button is on offer. A tap or click on an interactable within reach runs its tap action.
+// button is on offer. A tap or click on an interactable within reach runs its tap action; the look area laid
+// over the right of the screen does not swallow a tap that rests on it.
 class RaycastHandler : public Singleton<RaycastHandler> {
   SNEAK_COMPONENT(RaycastHandler)
  public:
@@ -35,6 +36,9 @@ class RaycastHandler : public Singleton<RaycastHandler> {
   void PerformTouchRaycast();
   bool IsTouchInputReleased();
   bool IsTouchOverUI();
+  bool IsMouseOverUI();
+  // Whether a pointer at `position` is on a HUD control; the look area counts only for a press that `moved`.
+  bool OverControl(engine::Vec2 position, bool moved);
   // The interactable on the object the look ray or a screen ray hits, or null.
   IInteractable* CastForInteractable(engine::Vec3 origin, engine::Vec3 direction);
   void TapAt(engine::Vec2 screenPoint);
@@ -43,6 +47,7 @@ class RaycastHandler : public Singleton<RaycastHandler> {
 
   // Lets us tell whether the object behind `interactableObject` still exists.
   engine::Ref<engine::Component> interactableOwner_;
+  engine::Vec2 mousePressPosition_{0, 0};
 };
 
 // Finds a component implementing IInteractable on an object.

@@ -152,14 +152,16 @@ def status_label(s, parent, text_value, color):
     return label
 
 
-def label_sight(s, hud, state, who, color):
-    """The status label is shown only while the camera could see it; an arrow at the screen's edge, on a dark
-    plate so it reads on any background, points to the parent when he is out of view but near."""
-    arrow = s.obj(who + "EdgeArrow", hud["root"], active=False, before=hud["pausePanel"], comps=[
+def label_sight(s, hud, state, who, color, alert):
+    """The status label is shown only while the camera could see it, and rests while the parent's "!" says he
+    is coming; an arrow at the screen's edge, on a dark plate so it reads on any background, points to the
+    parent when he is out of view but near."""
+    arrow = s.obj(who + "EdgeArrow", hud["root"], active=False, before=hud["howTo"], comps=[
         rect((0, 0), (170, 40)), image([0.05, 0.06, 0.1, 0.8], raycast=False)])
     arrow_text = label(s, arrow, who + "EdgeArrowText", who, 24, box=(166, 38), color=color)
     s.add(state, comp("StatusLabelSight", obstructionMask=OBSTRUCTION_MASK, edgeArrow=ref(arrow),
-                      edgeArrowText=ref(arrow_text, "Text"), who=who, arrowRange=14.0, edgeMargin=96.0))
+                      edgeArrowText=ref(arrow_text, "Text"), who=who, arrowRange=14.0, edgeMargin=96.0,
+                      restWhileShown=ref(alert)))
 
 
 def view_cone(s, parent, sight, player, is_mother, handler_field, handler):
@@ -265,7 +267,7 @@ def place(ctx):
         animationPlayInterval=5.0, waterCan=ref(water_can), pizzaBoy=ref(pizza_boy), wallet=ref(wallet),
         tv=ref(tv), errandCue=ref(hud["errandCue"]), errandCueText=ref(hud["errandCueText"], "Text"),
         **{name: ref(p) for name, p in father_paths.items()}))
-    label_sight(s, hud, father_state, "Father", [0.75, 0.85, 1, 1])
+    label_sight(s, hud, father_state, "Father", [0.75, 0.85, 1, 1], father_alert)
     view_cone(s, father, FATHER_SIGHT, player, False, "fatherHandler", ref(father, "FatherHandler"))
 
     s.add(mother, *agent_comps(), comp("Animator", runtimeAnimatorController="Mother"))
@@ -275,7 +277,7 @@ def place(ctx):
         playerTransform=ref(player), agent=ref(mother, "NavMeshAgent"), agentAnimator=ref(mother, "Animator"),
         myNavMove=ref(mother, "WaypointPathFollower"), catchDistance=2.0,
         **{name: ref(p) for name, p in mother_paths.items()}))
-    label_sight(s, hud, mother_state, "Mother", [1, 0.8, 0.9, 1])
+    label_sight(s, hud, mother_state, "Mother", [1, 0.8, 0.9, 1], mother_alert)
     view_cone(s, mother, MOTHER_SIGHT, player, True, "motherHandler", ref(mother, "MotherHandler"))
 
     # ---- the car wash: the family car stands dirty in the front yard ----

@@ -347,13 +347,39 @@ def find_object(s, name):
     raise KeyError(name)
 
 
+# The names beside the edge arrows that point to each hint's markers (in the order of HINTS and their spots).
+MARKER_NAMES = [
+    ["Notepad", "Padlock"],
+    ["Cupboard", "Chains"],
+    ["Pinboard", "Doorbell", "Hide here"],
+    ["Control panel", "Hide here"],
+    ["Recorder", "Laptop"],
+    ["Laptop"],
+    ["Dog food", "Dogs"],
+    ["Gate"],
+]
+MARKER_YELLOW = [1, 0.9, 0.1, 1]
+
+
 def place_hints(ctx):
     s, h, hud = ctx.s, ctx.h, ctx.hud
     records = []
     for i, (_, hint_text, spots) in enumerate(HINTS):
-        markers = [s.obj(f"HintMarker{i}" + ("" if k == 0 else chr(ord("a") + k)), h.root_props, pos=at,
-                         scale=(0.2, 0.2, 0.2), active=False, comps=[mesh("Sphere", [1, 0.9, 0.1, 1])])
-                   for k, at in enumerate(spots)]
+        markers = []
+        for k, at in enumerate(spots):
+            name = f"HintMarker{i}" + ("" if k == 0 else chr(ord("a") + k))
+            marker = s.obj(name, h.root_props, pos=at, scale=(0.2, 0.2, 0.2), active=False,
+                           comps=[mesh("Sphere", MARKER_YELLOW)])
+            # Off screen, an arrow at the edge (on a dark plate, in the markers' yellow) points the way to it.
+            # Drawn under the first-time card and the panels.
+            arrow = s.obj(name + "Arrow", hud["root"], active=False, before=hud["howTo"], comps=[
+                rect((0, 0), (200, 36)), image([0.05, 0.06, 0.1, 0.8], raycast=False)])
+            arrow_text = label(s, arrow, name + "ArrowText", MARKER_NAMES[i][k], 22, box=(196, 34),
+                               color=MARKER_YELLOW)
+            # The plate's centre stays 110 px in from the edges, so the whole plate is on the screen.
+            s.add(marker, comp("HintMarker", edgeArrow=ref(arrow), edgeArrowText=ref(arrow_text, "Text"),
+                               what=MARKER_NAMES[i][k], slot=k, edgeMargin=110.0))
+            markers.append(marker)
         # The way out stays on offer once every other step is done.
         records.append({"hintTxt": hint_text, "hintHUD": [ref(m) for m in markers], "isComplete": False,
                         "repeat": i == len(HINTS) - 1})
@@ -361,9 +387,40 @@ def place_hints(ctx):
                             hints=records))
 
 
+def keep_hint_arrows_clear(s):
+    """The objectives' edge arrows stand aside for the parents' (called once the parents are placed), and each
+    marker's for those of the markers listed before it in its hint, so a hint's plates never pile up."""
+    parents = [ref(find_object(s, who + "EdgeArrow")) for who in ("Father", "Mother")]
+    for i, (_, _, spots) in enumerate(HINTS):
+        names = [f"HintMarker{i}" + ("" if k == 0 else chr(ord("a") + k)) for k in range(len(spots))]
+        for k, name in enumerate(names):
+            hm = next(c for c in find_object(s, name)["components"] if c["type"] == "HintMarker")
+            hm["fields"]["keepClearOf"] = parents + [ref(find_object(s, n + "Arrow")) for n in names[:k]]
+
+
 def hide_markers_on_pickup(s):
-    """A marker over an item goes when the item is taken (called once every pick-up is placed)."""
+    """A marker over an item goes for good when the item is taken (called once every pick-up is placed): the
+    hint it belongs to may be shown again later, its marker is not."""
     for item, marker in [("NotepadKidsRoom", "HintMarker0"), ("Piler", "HintMarker1"), ("DogFood", "HintMarker6")]:
         o = find_object(s, item)
         events = next(c for c in o["components"] if c["type"] == "SimpleInventoryObject")["fields"]["interactEvent"]
-        events.append(call(find_object(s, marker), "SceneObject", "SetActive", False))
+        events.append(call(find_object(s, marker), "HintMarker", "Retire"))
+
+
+# The interactables that offer the hand button when the dot is on them.
+HAND_TYPES = ("SimpleInteractableObj", "SimpleDoubleAnimationObj", "SimpleInventoryObject", "ChainHandler")
+
+
+def tap_to_use(s):
+    """A tap on the object the centre dot is on uses it, as the hand button does (called once everything that can
+    be used is placed): each interactable that offers the hand button gets a TapToUse on its tap event."""
+    stack = list(s.objects)
+    while stack:
+        o = stack.pop()
+        stack.extend(o.get("children", []))
+        for c in o["components"]:
+            if c["type"] not in HAND_TYPES or c.get("fields", {}).get("canSimpleInteract") is False:
+                continue
+            c.setdefault("fields", {}).setdefault("touchOrMouseClickInteract", []).append(call(o, "TapToUse", "Use"))
+            s.add(o, comp("TapToUse"))
+            break

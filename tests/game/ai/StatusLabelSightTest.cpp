@@ -75,6 +75,18 @@ TEST_F(StatusLabelSightTest, InPlainViewTheLabelShowsAndNoArrow) {
   EXPECT_FALSE(arrow->activeSelf());
 }
 
+// The "!" over his head says he is coming: meanwhile his status line rests, in plain view too, so the two lines
+// never print over each other; once the mark goes, the status is back.
+TEST_F(StatusLabelSightTest, TheStatusRestsWhileTheAlertMarkShows) {
+  engine::SceneObject& mark = parent->CreateChild("AlertMark");
+  sight->restWhileShown = &mark;
+  w.StepFrames(2);
+  EXPECT_FALSE(label->IsShown());
+  mark.SetActive(false);
+  w.StepFrames(2);
+  EXPECT_TRUE(label->IsShown());
+}
+
 TEST_F(StatusLabelSightTest, AWallBetweenHidesTheLabelAndTheArrowPointsTheWay) {
   engine::SceneObject& wall = Wall({0, 1.5f, 3});
   w.StepFrames(2);

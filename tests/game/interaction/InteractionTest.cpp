@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/TouchLookArea.h"
 #include "game/core/UIHandler.h"
 #include "game/interaction/RaycastHandler.h"
 #include "game/interaction/SimpleDoubleAnimationObj.h"
@@ -114,6 +115,62 @@ TEST_F(InteractionFixture, ATouchIsATapUnderTenPixels) {
     w.Step();
   }
   EXPECT_EQ(taps, 1);
+}
+
+// The look area lies over the right of the screen, where the centre dot is. A finger or a click that rests on it
+// is a tap on the world beneath; one that turns the view is not; a real control keeps its taps to itself.
+TEST_F(InteractionFixture, ATapThroughTheLookAreaReachesTheWorldButADragOrAButtonDoesNot) {
+  int taps = 0;
+  auto& item = Box<SimpleInteractableObj>("Item", {0, 0, 5});
+  item.touchOrMouseClickInteract.AddPersistentListener([&] { ++taps; });
+  SceneObject& canvas = hud->gameObject();
+  SceneObject& look = ui::CreateUiObject(canvas, "LookArea");
+  auto& lookRect = *look.GetComponent<ui::RectTransform>();
+  lookRect.anchorMin = {0, 0};
+  lookRect.anchorMax = {1, 1};
+  lookRect.sizeDelta = {0, 0};
+  look.AddComponent<ui::Image>().color = {1, 1, 1, 0};
+  look.AddComponent<ui::TouchLookArea>();
+  LookAt({0, 0, 5});
+  auto& input = InputSystem::Of(w.world());
+  const Vec2 centre = ui::Screen::Of(w.world()).size() * 0.5f;
+  auto tap = [&](Vec2 from, Vec2 to) {
+    input.TouchBegin(4, from);
+    w.Step();
+    input.TouchMove(4, to);
+    w.Step();
+    input.TouchEnd(4, to);
+    w.Step();
+    w.Step();
+  };
+  tap(centre, centre);
+  EXPECT_EQ(taps, 1);
+  tap(centre + Vec2(-60, 0), centre);  // a turn of the view that ends on the item
+  EXPECT_EQ(taps, 1);
+  // A click with the mouse: at rest, and as the end of a drag.
+  input.mouseActsAsTouch = false;
+  auto click = [&](Vec2 from, Vec2 to) {
+    input.MouseMove(from);
+    input.MouseButton(0, true);
+    w.Step();
+    input.MouseMove(to);
+    w.Step();
+    input.MouseButton(0, false);
+    w.Step();
+    w.Step();
+  };
+  click(centre, centre);
+  EXPECT_EQ(taps, 2);
+  click(centre + Vec2(-60, 0), centre);
+  EXPECT_EQ(taps, 2);
+  // A button over the item takes the tap.
+  SceneObject& button = ui::CreateUiObject(canvas, "Button");
+  button.GetComponent<ui::RectTransform>()->sizeDelta = {200, 200};
+  button.AddComponent<ui::Image>();
+  button.AddComponent<ui::Button>();
+  input.mouseActsAsTouch = true;
+  tap(centre, centre);
+  EXPECT_EQ(taps, 2);
 }
 
 TEST_F(InteractionFixture, LockedDoorsOfferNoHandAndUnlockingToggles) {

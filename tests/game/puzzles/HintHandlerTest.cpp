@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "game/puzzles/HintHandler.h"
+#include "game/puzzles/HintMarker.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -92,6 +96,122 @@ TEST_F(HintFixture, NothingLeftToShowAndEmptyListsAreSafe) {
   hints->hintsComplete();
   hints->ShowHint();
   EXPECT_FALSE(hints->hintObj->activeSelf());
+}
+
+// The markers of a hint carry a HintMarker: the item under one is taken, and whichever way its hint comes back
+// (later in the sequence, or drawn in the random phase) the marker stays out.
+TEST_F(HintFixture, ATakenItemsMarkerNeverComesBack) {
+  Build(3);
+  auto& taken = markers[0]->AddComponent<HintMarker>();
+  auto& other = markers[1]->AddComponent<HintMarker>();
+  w.Step();
+  ASSERT_EQ(ActiveMarker(), 0);
+  taken.Retire();
+  EXPECT_FALSE(markers[0]->activeSelf());
+  hints->ShowHint();  // hint 1
+  EXPECT_TRUE(markers[1]->activeSelf());
+  // Only hint 0 is open in the random phase: the panel shows it again, without its marker.
+  hints->hints[1].isComplete = true;
+  hints->hints[2].isComplete = true;
+  for (int i = 0; i < 5; ++i) {
+    hints->ShowHint();
+    EXPECT_EQ(Shown(), "hint 0");
+    EXPECT_FALSE(markers[0]->activeSelf());
+  }
+  EXPECT_TRUE(taken.retired());
+  EXPECT_FALSE(other.retired());
+}
+
+// A marker with a camera and an arrow on the HUD: the arrow shows only while the marker is lit and out of the
+// frame, stands on the screen's edge and points the way.
+struct HintMarkerArrowTest : ::testing::Test {
+  void SetUp() override {
+    SceneObject& cam = w->CreateObject("Camera");
+    cam.SetTag(Camera::kMainCameraTag);
+    cam.transform().SetPosition({0, 1.5f, 0});
+    cam.transform().SetForward({0, 0, 1});
+    cam.AddComponent<Camera>();
+    SceneObject& m = w->CreateObject("HintMarker0");
+    m.transform().SetPosition({0, 1.5f, 6});  // straight ahead
+    arrow = &w->CreateObject("HintMarker0Arrow");
+    arrow->SetActive(false);
+    text = &arrow->AddComponent<ui::Text>();
+    marker = &m.AddComponent<HintMarker>();
+    marker->edgeArrow = arrow;
+    marker->edgeArrowText = text;
+    marker->what = "Notepad";
+    w.Step();
+  }
+  Vec2 Size() { return ui::Screen::Of(w.world()).size(); }
+  void Place(Vec3 at) {
+    marker->transform().SetPosition(at);
+    w.Step();
+  }
+  TestWorld w;
+  HintMarker* marker = nullptr;
+  SceneObject* arrow = nullptr;
+  ui::Text* text = nullptr;
+};
+
+TEST_F(HintMarkerArrowTest, PointsFromTheEdgeOnlyWhileTheMarkerIsOutOfTheFrame) {
+  EXPECT_FALSE(arrow->activeSelf());  // in view: the marker itself shows the way
+  struct Case {
+    const char* where;
+    Vec3 at;
+    const char* text;
+    bool left, right;
+  };
+  const Case cases[] = {
+      {"far to the right", {12, 1.5f, 2}, "Notepad >", false, true},
+      {"far to the left", {-12, 1.5f, 2}, "< Notepad", true, false},
+      {"behind, a little to the left", {-3, 1.5f, -6}, "< Notepad", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Place(c.at);
+    ASSERT_TRUE(arrow->activeSelf());
+    const Vec2 p = marker->arrowPosition();
+    EXPECT_EQ(text->text(), c.text);
+    EXPECT_NEAR(arrow->transform().position().x, p.x, 0.01f);
+    if (c.left) {
+      EXPECT_LE(p.x, marker->edgeMargin + 1);
+    }
+    if (c.right) {
+      EXPECT_GE(p.x, Size().x - marker->edgeMargin - 1);
+    }
+    EXPECT_LE(p.y, Size().y - marker->topMargin + 0.01f);  // clear of the hint panel at the top
+  }
+  // The hint moves on (the panel puts the marker out): its arrow goes with it.
+  marker->gameObject().SetActive(false);
+  EXPECT_FALSE(arrow->activeSelf());
+  marker->gameObject().SetActive(true);
+  w.Step();
+  EXPECT_TRUE(arrow->activeSelf());
+  // Back in the frame: no arrow.
+  Place({0.5f, 1.2f, 5});
+  EXPECT_FALSE(arrow->activeSelf());
+  // Out of the frame but taken: no marker, no arrow.
+  Place({12, 1.5f, 2});
+  marker->Retire();
+  w.Step();
+  EXPECT_FALSE(arrow->activeSelf());
+}
+
+// A parent's arrow stands where the marker's would: the marker's plate moves along the edge instead of on top.
+TEST_F(HintMarkerArrowTest, StandsAsideForAParentsArrowOnTheSameEdge) {
+  Place({12, 1.5f, 2});
+  ASSERT_TRUE(arrow->activeSelf());
+  const Vec2 alone = marker->arrowPosition();
+  SceneObject& father = w->CreateObject("FatherEdgeArrow");
+  father.transform().SetPosition({alone.x, alone.y, 0});
+  marker->keepClearOf.emplace_back(&father);
+  w.Step();
+  const Vec2 aside = marker->arrowPosition();
+  EXPECT_NEAR(aside.x, alone.x, 0.01f);           // still on the right edge
+  EXPECT_GE(std::abs(aside.y - alone.y), 36.0f);  // a plate's height off, not over it
+  father.SetActive(false);
+  w.Step();
+  EXPECT_NEAR(marker->arrowPosition().y, alone.y, 0.01f);
 }
 
 }  // namespace
