@@ -47,8 +47,17 @@ float Flat(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 struct NavMeshAgent::Detour {
   dtPathCorridor corridor;
   NavMesh* mesh = nullptr;  // the navmesh the corridor's polygons belong to; null when not placed
+  // The agent has walked on within the corridor's first polygon since the corridor last heard where it is.
+  bool behind = false;
   Detour() { corridor.init(kMaxPathPolys); }
 };
+
+void NavMeshAgent::CatchUpCorridor() const {
+  if (!detour_->behind || !detour_->mesh) return;
+  detour_->behind = false;
+  NavMesh* mesh = detour_->mesh;
+  detour_->corridor.movePosition(&position_.x, mesh->query(), &mesh->filter());
+}
 
 NavMeshAgent::NavMeshAgent() : detour_(std::make_unique<Detour>()) {}
 
@@ -103,6 +112,7 @@ bool NavMeshAgent::TryPlace(NavMesh* mesh, Vec3 surfacePoint) {
     return false;
   }
   detour_->corridor.reset(ref, &nearest.x);
+  detour_->behind = false;
   detour_->mesh = mesh;
   position_ = nearest;
   onNavMesh_ = true;
@@ -214,6 +224,7 @@ void NavMeshAgent::UpdateCorners() const {
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef polys[kMaxCorners];
+  CatchUpCorridor();
   const int n = detour_->corridor.findCorners(verts, flags, polys, kMaxCorners, mesh->query(), &mesh->filter());
   corners_.clear();
   float beyond = 0;
@@ -245,6 +256,7 @@ void NavMeshAgent::DropPath() {
   remaining_ = 0;
   corners_.clear();
   if (detour_->mesh) detour_->corridor.reset(detour_->corridor.getFirstPoly(), &position_.x);
+  detour_->behind = false;
 }
 
 void NavMeshAgent::Arrive() {
@@ -281,6 +293,15 @@ Vec3 NavMeshAgent::DesiredVelocity() const {
 bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
   NavMesh* mesh = detour_->mesh;
   dtPathCorridor& corridor = detour_->corridor;
+  // A step that stays over the polygon the agent stands on needs no search over the surface, and the corridor
+  // is the same: it hears where the agent is when it next needs to know.
+  float height = position_.y;
+  if (mesh->HeightOver(corridor.getFirstPoly(), wanted, height)) {
+    position_ = Vec3(wanted.x, height, wanted.z);
+    detour_->behind = true;
+    return true;
+  }
+  CatchUpCorridor();
   // The corridor keeps the position on top of the surface as it moves it.
   corridor.movePosition(&wanted.x, mesh->query(), &mesh->filter());
   position_ = Vec3(corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2]);

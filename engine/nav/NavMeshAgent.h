@@ -108,6 +108,8 @@ class NavMeshAgent : public Component {
   float Walk(Vec3 delta, bool steering);
   // Moves the corridor's position towards `wanted` over the surface; false when the surface held it back.
   bool MoveOnSurface(Vec3 wanted);
+  // Tells the corridor where the agent is, after steps that did not need it.
+  void CatchUpCorridor() const;
   void Turn(float dt);
   void WriteTransform();
   void Arrive();

@@ -306,6 +306,17 @@ struct PhysicsWorld::Impl {
   void Moved(const btCollisionObject* object, btBroadphaseProxy* triggerProxy, const Collider* collider);
   btBroadphaseProxy* AddTriggerProxy(btCollisionObject* object, int group);
   void RemoveTriggerProxy(btBroadphaseProxy*& proxy);
+  // Colliders join the broadphase's trees one by one (a scene's hundreds at once when it loads), which leaves the
+  // trees lopsided and every ray and overlap slower: when the world has grown by a good part since the trees were
+  // last rebuilt, they are rebuilt a few steps later, once the newcomers have settled among the scenery.
+  int balancedAt = 0;
+  int rebalanceInSteps = 0;
+  void RebalanceSoon() {
+    if (dynamics.getNumCollisionObjects() >= balancedAt + std::max(32, balancedAt / 4)) {
+      balancedAt = dynamics.getNumCollisionObjects();
+      rebalanceInSteps = 3;
+    }
+  }
 
   std::vector<std::unique_ptr<ColliderState>> colliders;  // in registration order
   std::vector<std::unique_ptr<BodyState>> bodies;
@@ -463,6 +474,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderState& s) {
   // Bounds as a step works them out (with the contact margin), since no step will work them out again.
   dynamics.updateSingleAabb(s.object.get());
   s.inWorld = true;
+  RebalanceSoon();
   const int group =
       s.collider->isTrigger ? (mover ? kMovingTrigger : kStillTrigger) : (mover ? kMovingSolid : kStillSolid);
   s.triggerProxy = AddTriggerProxy(s.object.get(), group);
@@ -586,6 +598,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& b) {
   body.setGravity(b.gravity ? dynamics.getGravity() : btVector3(0, 0, 0));
   dynamics.updateSingleAabb(&body);
   b.inWorld = true;
+  RebalanceSoon();
   b.triggerProxy = AddTriggerProxy(&body, kMovingSolid);
   Note(&body, nullptr);
   if (!b.kinematic) body.activate(true);
@@ -969,6 +982,7 @@ void PhysicsWorld::FixedStep(float dt) {
     before.emplace_back(proxy ? proxy->m_aabbMin : btVector3(0, 0, 0), proxy ? proxy->m_aabbMax : btVector3(0, 0, 0));
   }
   if (dt > 0) m.dynamics.stepSimulation(dt, 0);
+  if (m.rebalanceInSteps > 0 && --m.rebalanceInSteps == 0) m.broadphase.optimize();
   for (size_t i = 0; i < m.bodies.size() && i < before.size(); ++i) {
     BodyState& b = *m.bodies[i];
     const btBroadphaseProxy* proxy = b.inWorld ? b.body->getBroadphaseHandle() : nullptr;
