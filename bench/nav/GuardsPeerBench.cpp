@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -40,6 +41,7 @@ constexpr int kTargetLayer = 8;
 constexpr int kWallLayer = 9;
 constexpr int kWarmupFrames = 10;
 constexpr int kTimedFrames = 600;
+constexpr int kPeerRuns = 3;
 
 // The target circles the middle of the floor, moved once per frame as the peer moves it.
 class CirclingTarget : public Component {
@@ -145,7 +147,7 @@ void Guards(benchmark::State& state) {
   state.counters["us_per_frame"] = perFrame;
   state.counters["rays"] = rays;
 }
-BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kPeerRuns)->Unit(benchmark::kMillisecond);
 
 std::string PeerDir() {
   if (const char* dir = std::getenv("SNEAK_GODOT_PEER"); dir && *dir) return dir;
@@ -202,11 +204,19 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames):\n", kTimedFrames);
+  std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d runs of each):\n",
+              kTimedFrames, kPeerRuns);
   std::printf("%8s %12s %12s %14s\n", "guards", "sneakout", "godot 3.2", "times cheaper");
   for (const auto& [guards, ours] : g_ours) {
+    // The best of a few runs of the peer, as ours is the best of its repetitions: on a shared machine the slower
+    // runs measure the neighbours.
     std::string why;
-    const std::optional<double> peer = RunPeer(static_cast<int>(guards), why);
+    std::optional<double> peer;
+    for (int run = 0; run < kPeerRuns; ++run) {
+      const std::optional<double> once = RunPeer(static_cast<int>(guards), why);
+      if (!once) break;
+      peer = peer ? std::min(*peer, *once) : *once;
+    }
     if (peer) {
       std::printf("%8lld %12.1f %12.1f %14.1f  (target: at least 8)\n", static_cast<long long>(guards), ours, *peer,
                   *peer / ours);

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -202,6 +203,46 @@ bool NavMesh::Init(std::vector<uint8_t> data) {
   filter_ = std::make_unique<dtQueryFilter>();
   filter_->setIncludeFlags(kWalkFlag);
   filter_->setExcludeFlags(0);
+  FindLevelPolygons();
+  return true;
+}
+
+void NavMesh::FindLevelPolygons() {
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+  if (!tile || !tile->header) return;
+  const dtMeshHeader& h = *tile->header;
+  levelHeights_.assign(static_cast<size_t>(h.polyCount), std::nanf(""));
+  for (int i = 0; i < h.polyCount && i < h.detailMeshCount; ++i) {
+    const dtPoly& poly = tile->polys[i];
+    if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+    const float y = tile->verts[poly.verts[0] * 3 + 1];
+    bool level = true;
+    for (int v = 1; v < poly.vertCount && level; ++v) level = tile->verts[poly.verts[v] * 3 + 1] == y;
+    const dtPolyDetail& detail = tile->detailMeshes[i];
+    for (unsigned v = 0; v < detail.vertCount && level; ++v) {
+      level = tile->detailVerts[(detail.vertBase + v) * 3 + 1] == y;
+    }
+    if (level) levelHeights_[static_cast<size_t>(i)] = y;
+  }
+}
+
+bool NavMesh::HeightOver(uint64_t polygon, Vec3 point, float& height) const {
+  const dtPolyRef ref = static_cast<dtPolyRef>(polygon);
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+  if (poly->getType() != DT_POLYTYPE_GROUND) return false;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  for (int v = 0; v < poly->vertCount; ++v)
+    std::memcpy(&verts[v * 3], &tile->verts[poly->verts[v] * 3], 3 * sizeof(float));
+  if (!dtPointInPolygon(&point.x, verts, poly->vertCount)) return false;
+  const unsigned index = mesh_->decodePolyIdPoly(ref);
+  if (tile == static_cast<const dtNavMesh*>(mesh_)->getTile(0) && index < levelHeights_.size() &&
+      !std::isnan(levelHeights_[index])) {
+    height = levelHeights_[index];
+    return true;
+  }
+  query_->getPolyHeight(ref, &point.x, &height);
   return true;
 }
 

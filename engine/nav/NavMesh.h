@@ -74,6 +74,10 @@ class NavMesh {
   // Empty when `from` is off the walkable area.
   std::vector<Vec3> CalculatePath(Vec3 from, Vec3 to, bool* complete = nullptr) const;
 
+  // Whether `point` lies over the polygon (seen from above); if so, `height` is the surface's height there (left
+  // alone when the polygon cannot tell).
+  bool HeightOver(uint64_t polygon, Vec3 point, float& height) const;
+
   dtNavMesh* detourMesh() const { return mesh_; }
   dtNavMeshQuery* query() const { return query_; }
   const dtQueryFilter& filter() const { return *filter_; }
@@ -81,11 +85,15 @@ class NavMesh {
  private:
   NavMesh() = default;
   bool Init(std::vector<uint8_t> data);
+  void FindLevelPolygons();
 
   std::vector<uint8_t> data_;
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
+  // For each polygon of the tile, its height when it and its detail are perfectly level, else NaN: most of a
+  // house is flat floor, and a step over it needs no search of the detail triangles.
+  std::vector<float> levelHeights_;
 };
 
 }  // namespace engine

@@ -29,8 +29,16 @@ constexpr float kMinApproachSpeed = 0.2f;
 // A destination that moves a little each frame (a chase) bends the current path instead of planning a new
 // one; a full plan still happens this often so the bent path never strays far from the shortest one.
 constexpr float kFullPlanSeconds = 0.5f;
+// A destination moved further than this, or than this share of the way still to go, is searched for afresh.
 constexpr float kFollowReach = 1.0f;
+constexpr float kFollowShare = 0.25f;
 constexpr float kHandMoveTolerance = 1e-3f;
+// A chase nudges the end of the path this far in all before the corners are worked out again from scratch.
+constexpr float kCornerSlack = 0.5f;
+// A step that the surface moved further than this from where it was aimed left the line to the corner.
+constexpr float kOffCourse = 1e-3f;
+// Headings closer than this (the cosine of about a tenth of a degree) count as the same.
+constexpr float kSameHeading = 0.999998f;
 
 float Flat(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -39,8 +47,17 @@ float Flat(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 struct NavMeshAgent::Detour {
   dtPathCorridor corridor;
   NavMesh* mesh = nullptr;  // the navmesh the corridor's polygons belong to; null when not placed
+  // The agent has walked on within the corridor's first polygon since the corridor last heard where it is.
+  bool behind = false;
   Detour() { corridor.init(kMaxPathPolys); }
 };
+
+void NavMeshAgent::CatchUpCorridor() const {
+  if (!detour_->behind || !detour_->mesh) return;
+  detour_->behind = false;
+  NavMesh* mesh = detour_->mesh;
+  detour_->corridor.movePosition(&position_.x, mesh->query(), &mesh->filter());
+}
 
 NavMeshAgent::NavMeshAgent() : detour_(std::make_unique<Detour>()) {}
 
@@ -95,6 +112,7 @@ bool NavMeshAgent::TryPlace(NavMesh* mesh, Vec3 surfacePoint) {
     return false;
   }
   detour_->corridor.reset(ref, &nearest.x);
+  detour_->behind = false;
   detour_->mesh = mesh;
   position_ = nearest;
   onNavMesh_ = true;
@@ -115,6 +133,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     Log::Warn("NavMeshAgent on '{}': SetDestination on an agent that is switched off", gameObject().name());
     return false;
   }
+  const Vec3 previous = destination_;
   destination_ = target;
   NavMesh* mesh = CurrentMesh();
   if (!mesh) {
@@ -127,7 +146,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     pending_ = false;
     return false;
   }
-  if (hasPath_ && sinceFullPlan_ < kFullPlanSeconds && FollowMovingTarget(target)) return true;
+  if (hasPath_ && sinceFullPlan_ < kFullPlanSeconds && FollowMovingTarget(previous, target)) return true;
   return Plan(mesh, target);
 }
 
@@ -148,6 +167,7 @@ bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   dtPathCorridor& corridor = detour_->corridor;
   dtPolyRef path[kMaxPathPolys];
   int count = 0;
+  ++plans_;
   query->findPath(corridor.getFirstPoly(), endRef, &position_.x, &end.x, filter, path, &count, kMaxPathPolys);
   if (count == 0) {
     DropPath();
@@ -163,8 +183,9 @@ bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   return true;
 }
 
-bool NavMeshAgent::FollowMovingTarget(Vec3 target) {
-  if (Flat(target - destination_) > kFollowReach) return false;
+bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
+  // The farther away the destination, the less a move of it changes the shape of the way there.
+  if (Flat(target - from) > std::max(kFollowReach, kFollowShare * remaining_)) return false;
   dtPathCorridor& corridor = detour_->corridor;
   NavMesh* mesh = detour_->mesh;
   if (!corridor.moveTargetPosition(&target.x, mesh->query(), &mesh->filter())) return false;
@@ -178,8 +199,23 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 target) {
     reached.y = surface;
     corridor.moveTargetPosition(&reached.x, mesh->query(), &mesh->filter());
   }
+  const float moved = math::Distance(reached, from);
   destination_ = reached;
-  cornersDirty_ = true;
+  if (!cornersDirty_ && cornersReachEnd_ && !corners_.empty() && targetDrift_ + moved <= kCornerSlack) {
+    // The end moved a little: the last corner moves with it and the rest of the corners stand. Should the
+    // last straight now clip a wall, the agent finds out when the surface holds it back, and works the
+    // corners out again then.
+    Vec3& last = corners_.back();
+    if (corners_.size() > 1) {
+      const Vec3 before = corners_[corners_.size() - 2];
+      beyondFirst_ = std::max(0.0f, beyondFirst_ + math::Distance(before, reached) - math::Distance(before, last));
+    }
+    last = reached;
+    targetDrift_ += moved;
+    remaining_ = math::Distance(position_, corners_.front()) + beyondFirst_;
+  } else {
+    cornersDirty_ = true;
+  }
   return true;
 }
 
@@ -188,20 +224,28 @@ void NavMeshAgent::UpdateCorners() const {
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef polys[kMaxCorners];
+  CatchUpCorridor();
   const int n = detour_->corridor.findCorners(verts, flags, polys, kMaxCorners, mesh->query(), &mesh->filter());
   corners_.clear();
-  float length = 0;
-  Vec3 from = position_;
+  float beyond = 0;
   for (int i = 0; i < n; ++i) {
     const Vec3 c(verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]);
-    length += math::Distance(from, c);
+    if (i > 0) beyond += math::Distance(corners_.back(), c);
     corners_.push_back(c);
-    from = c;
   }
+  cornersReachEnd_ = n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
   headingForEnd_ = n == 0 || (flags[0] & DT_STRAIGHTPATH_END) != 0;
-  if (n == kMaxCorners && !(flags[n - 1] & DT_STRAIGHTPATH_END)) length += math::Distance(from, destination_);
-  remaining_ = length;
+  if (n == kMaxCorners && !cornersReachEnd_) beyond += math::Distance(corners_.back(), destination_);
+  beyondFirst_ = beyond;
+  remaining_ = n == 0 ? 0 : math::Distance(position_, corners_.front()) + beyond;
   cornersDirty_ = false;
+  targetDrift_ = 0;
+}
+
+void NavMeshAgent::PassCorner() {
+  if (corners_.size() > 1) beyondFirst_ = std::max(0.0f, beyondFirst_ - math::Distance(corners_[0], corners_[1]));
+  corners_.erase(corners_.begin());
+  headingForEnd_ = corners_.size() == 1 && cornersReachEnd_;
 }
 
 void NavMeshAgent::ResetPath() { DropPath(); }
@@ -212,6 +256,7 @@ void NavMeshAgent::DropPath() {
   remaining_ = 0;
   corners_.clear();
   if (detour_->mesh) detour_->corridor.reset(detour_->corridor.getFirstPoly(), &position_.x);
+  detour_->behind = false;
 }
 
 void NavMeshAgent::Arrive() {
@@ -245,42 +290,100 @@ Vec3 NavMeshAgent::DesiredVelocity() const {
   return to / d * s;
 }
 
-void NavMeshAgent::Move(Vec3 delta) {
-  // Never step past the end of the path.
-  if (hasPath_ && headingForEnd_ && !corners_.empty()) {
-    const float toEnd = Flat(corners_.front() - position_);
-    const float step = Flat(delta);
-    if (step > toEnd && step > 0) delta *= toEnd / step;
-  }
+bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
   NavMesh* mesh = detour_->mesh;
   dtPathCorridor& corridor = detour_->corridor;
-  const Vec3 wanted = position_ + delta;
+  // A step that stays over the polygon the agent stands on needs no search over the surface, and the corridor
+  // is the same: it hears where the agent is when it next needs to know.
+  float height = position_.y;
+  if (mesh->HeightOver(corridor.getFirstPoly(), wanted, height)) {
+    position_ = Vec3(wanted.x, height, wanted.z);
+    detour_->behind = true;
+    return true;
+  }
+  CatchUpCorridor();
+  // The corridor keeps the position on top of the surface as it moves it.
   corridor.movePosition(&wanted.x, mesh->query(), &mesh->filter());
-  Vec3 p(corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2]);
-  float h = p.y;
-  if (dtStatusSucceed(mesh->query()->getPolyHeight(corridor.getFirstPoly(), &p.x, &h))) p.y = h;
-  position_ = p;
+  position_ = Vec3(corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2]);
+  return Flat(position_ - wanted) <= kOffCourse;
+}
+
+float NavMeshAgent::Walk(Vec3 delta, bool steering) {
+  float left = Flat(delta);
+  if (left <= 0) return 0;
+  const Vec3 start = position_;
+  if (!steering || !hasPath_ || cornersDirty_ || corners_.empty()) {
+    // Coasting (braking while held, or without a path): straight on, never past the end of the path.
+    if (hasPath_ && headingForEnd_ && !corners_.empty()) {
+      const float toEnd = Flat(corners_.front() - position_);
+      if (left > toEnd) delta *= toEnd / left;
+    }
+    MoveOnSurface(position_ + delta);
+    if (hasPath_) cornersDirty_ = true;  // off the line the corners were worked out for
+    return Flat(position_ - start);
+  }
+  // Steering: the step heads for the first corner. Reaching it, the agent rounds it and walks the rest of the
+  // step towards the next; it never steps past the end.
+  float walked = 0;
+  while (left > 1e-6f) {
+    const Vec3 corner = corners_.front();
+    Vec3 to = corner - position_;
+    to.y = 0;
+    const float d = glm::length(to);
+    const bool last = corners_.size() == 1;
+    if (left < d || (last && headingForEnd_)) {
+      const float s = std::min(left, d);
+      const Vec3 from = position_;
+      if (s > 0 && !MoveOnSurface(from + to / d * s)) cornersDirty_ = true;
+      return walked + Flat(position_ - from);
+    }
+    if (d > 1e-5f) {
+      const Vec3 from = position_;
+      if (!MoveOnSurface(corner)) {
+        cornersDirty_ = true;
+        return walked + Flat(position_ - from);
+      }
+    }
+    walked += d;
+    left -= d;
+    if (last) {
+      cornersDirty_ = true;  // the corners worked out end here, short of the destination: work out more
+      break;
+    }
+    PassCorner();
+  }
+  return walked;
 }
 
 void NavMeshAgent::Turn(float dt) {
   if (!updateRotation) return;
   const Vec3 flat(velocity_.x, 0, velocity_.z);
-  if (glm::length(flat) < 0.05f) return;
-  const Quat target = math::LookRotation(glm::normalize(flat));
-  transform().SetRotation(math::RotateTowards(transform().rotation(), target, angularSpeed * dt));
+  const float length = glm::length(flat);
+  if (length < 0.05f) return;
+  const Vec3 heading = flat / length;
+  // Walking straight on, already facing that way, and nobody else has turned the object since: nothing to turn.
+  if (faced_ && glm::dot(heading, facing_) > kSameHeading && transform().changeCount() == ownChanges_) return;
+  const Quat target = math::LookRotation(heading);
+  const Quat turned = math::RotateTowards(transform().rotation(), target, angularSpeed * dt);
+  transform().SetRotation(turned);
+  facing_ = heading;
+  faced_ = turned == target;
 }
 
 void NavMeshAgent::WriteTransform() {
   if (!updatePosition) return;
   transform().SetPosition(position_ + math::kUp * baseOffset);
   written_ = transform().position();
+  // Read back, the transform counts the next change made to it: until then nobody has moved or turned it.
+  ownChanges_ = transform().changeCount();
 }
 
 void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   if (!mesh) return;  // waiting for a bake
   if (!onNavMesh_ || detour_->mesh != mesh) {
     if (!TryPlace(mesh, PlacementPoint())) return;
-  } else if (updatePosition && math::Distance(transform().position(), written_) > kHandMoveTolerance) {
+  } else if (updatePosition && transform().changeCount() != ownChanges_ &&
+             math::Distance(transform().position(), written_) > kHandMoveTolerance) {
     // Moved by hand: stand where it was put and, if it was walking somewhere, go on from there.
     const bool walking = hasPath_;
     if (!TryPlace(mesh, ObjectSurfacePoint())) return;
@@ -302,20 +405,20 @@ void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   }
   if (currentSpeed_ > 0) {
     const Vec3 before = position_;
-    Move(velocity_ * dt);
+    const float walked = Walk(velocity_ * dt, wantedSpeed > 0);
     // What the surface allowed is the real velocity (a wall stops the agent instead of pushing it along).
     Vec3 moved = position_ - before;
     moved.y = 0;
     velocity_ = moved / dt;
-    currentSpeed_ = std::min(currentSpeed_, glm::length(velocity_));
+    currentSpeed_ = std::min(currentSpeed_, walked / dt);
   }
   if (hasPath_) {
-    // On the last straight the rest of the path is the line to its end; otherwise a corner may have been
-    // passed, so the corners are worked out again.
-    if (headingForEnd_ && corners_.size() == 1) {
-      remaining_ = math::Distance(position_, corners_.front());
-    } else {
+    // Walking from corner to corner, what is left is the line to the next corner and the path beyond it; a
+    // path that changed, or a step the surface held back, has its corners worked out again.
+    if (cornersDirty_) {
       UpdateCorners();
+    } else {
+      remaining_ = corners_.empty() ? 0 : math::Distance(position_, corners_.front()) + beyondFirst_;
     }
     if (remaining_ <= std::max(stoppingDistance, kArriveDistance)) Arrive();
   }

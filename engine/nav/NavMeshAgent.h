@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,9 @@ class NavMeshAgent : public Component {
     RefreshCorners();
     return corners_;
   }
+  // How many paths the agent has searched for from scratch since it was made. Between those searches it walks
+  // its corridor: a destination nudged a little only moves the corridor's end.
+  uint64_t planCount() const { return plans_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -91,15 +95,21 @@ class NavMeshAgent : public Component {
   Vec3 ObjectSurfacePoint() const;
   Vec3 PlacementPoint() const;
   bool Plan(NavMesh* mesh, Vec3 target);
-  bool FollowMovingTarget(Vec3 target);
-  // The corners and the remaining distance are worked out when next needed after the path changes (a chase
-  // bends the path every frame, and the agent's own step needs them anyway).
+  bool FollowMovingTarget(Vec3 from, Vec3 target);
+  // The corners and the remaining distance are worked out along the corridor when next needed after the path
+  // changes; in between, the agent walks from corner to corner and only counts down what is left.
   void UpdateCorners() const;
   void RefreshCorners() const {
     if (cornersDirty_ && hasPath_) UpdateCorners();
   }
+  void PassCorner();
   Vec3 DesiredVelocity() const;
-  void Move(Vec3 delta);
+  // Walks `delta` along the corners (round the one it reaches, on towards the next); the length walked.
+  float Walk(Vec3 delta, bool steering);
+  // Moves the corridor's position towards `wanted` over the surface; false when the surface held it back.
+  bool MoveOnSurface(Vec3 wanted);
+  // Tells the corridor where the agent is, after steps that did not need it.
+  void CatchUpCorridor() const;
   void Turn(float dt);
   void WriteTransform();
   void Arrive();
@@ -114,13 +124,23 @@ class NavMeshAgent : public Component {
   bool warnedOffMesh_ = false;
   mutable float remaining_ = 0;
   mutable bool cornersDirty_ = false;
-  mutable bool headingForEnd_ = false;  // the first corner is the destination itself
+  mutable bool headingForEnd_ = false;    // the first corner is the destination itself
+  mutable bool cornersReachEnd_ = false;  // the last corner is the destination (there were no more than fit)
+  mutable float beyondFirst_ = 0;         // the length of the path from the first corner on
+  // How far the destination has moved since the corners were worked out (a chase nudges only the last one).
+  mutable float targetDrift_ = 0;
   float sinceFullPlan_ = 0;
+  uint64_t plans_ = 0;
   float currentSpeed_ = 0;
   Vec3 destination_{0};
   Vec3 velocity_{0};
   Vec3 position_{0};
-  Vec3 written_{0};  // where the agent last put its object, to notice moves by hand
+  Vec3 written_{0};          // where the agent last put its object, to notice moves by hand
+  uint32_t ownChanges_ = 0;  // the transform's change count right after the agent last wrote it
+  // The heading the object was last turned to, and whether it had got there: an agent walking straight on
+  // does not work out its turn again.
+  Vec3 facing_{0};
+  bool faced_ = false;
   mutable std::vector<Vec3> corners_;
 };
 

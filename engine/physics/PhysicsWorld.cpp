@@ -251,6 +251,21 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
 
 using PairKey = std::pair<uint64_t, uint64_t>;
 
+// Bullet would work out the bounds of every object at every step, scenery included. Here scenery and the
+// colliders and bodies that game code moves have their bounds brought up to date when they are moved (see
+// SyncColliders and SyncBodies); a step only has to do it for the bodies the simulation itself moves.
+class SteppedDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isStaticOrKinematicObject() && body->isActive()) updateSingleAabb(body);
+    }
+  }
+};
+
 PairKey KeyOf(const ColliderState* a, const ColliderState* b) {
   return a->order < b->order ? PairKey{a->order, b->order} : PairKey{b->order, a->order};
 }
@@ -258,7 +273,10 @@ PairKey KeyOf(const ColliderState* a, const ColliderState* b) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  explicit Impl(World& w) : world(w) { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
+  explicit Impl(World& w) : world(w) {
+    dynamics.setGravity(btVector3(0, -9.81f, 0));
+    dynamics.setForceUpdateAllAabbs(false);
+  }
   ~Impl();
 
   World& world;
@@ -266,7 +284,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  SteppedDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
   // Candidates for trigger contacts: every collider and body of the world, in a broadphase of their own whose
   // groups pair triggers only with what could report with them. Its pairs are what the triggers test each step,
@@ -288,6 +306,17 @@ struct PhysicsWorld::Impl {
   void Moved(const btCollisionObject* object, btBroadphaseProxy* triggerProxy, const Collider* collider);
   btBroadphaseProxy* AddTriggerProxy(btCollisionObject* object, int group);
   void RemoveTriggerProxy(btBroadphaseProxy*& proxy);
+  // Colliders join the broadphase's trees one by one (a scene's hundreds at once when it loads), which leaves the
+  // trees lopsided and every ray and overlap slower: when the world has grown by a good part since the trees were
+  // last rebuilt, they are rebuilt a few steps later, once the newcomers have settled among the scenery.
+  int balancedAt = 0;
+  int rebalanceInSteps = 0;
+  void RebalanceSoon() {
+    if (dynamics.getNumCollisionObjects() >= balancedAt + std::max(32, balancedAt / 4)) {
+      balancedAt = dynamics.getNumCollisionObjects();
+      rebalanceInSteps = 3;
+    }
+  }
 
   std::vector<std::unique_ptr<ColliderState>> colliders;  // in registration order
   std::vector<std::unique_ptr<BodyState>> bodies;
@@ -442,7 +471,10 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderState& s) {
   s.object->setInterpolationWorldTransform(s.lastPose);
   dynamics.addCollisionObject(s.object.get(), mover ? kKinematicGroup : kStaticGroup,
                               mover ? kKinematicMask : kStaticMask);
+  // Bounds as a step works them out (with the contact margin), since no step will work them out again.
+  dynamics.updateSingleAabb(s.object.get());
   s.inWorld = true;
+  RebalanceSoon();
   const int group =
       s.collider->isTrigger ? (mover ? kMovingTrigger : kStillTrigger) : (mover ? kMovingSolid : kStillSolid);
   s.triggerProxy = AddTriggerProxy(s.object.get(), group);
@@ -564,7 +596,9 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& b) {
   dynamics.addRigidBody(&body, b.kinematic ? kKinematicGroup : kDynamicGroup,
                         b.kinematic ? kKinematicMask : kDynamicMask);
   body.setGravity(b.gravity ? dynamics.getGravity() : btVector3(0, 0, 0));
+  dynamics.updateSingleAabb(&body);
   b.inWorld = true;
+  RebalanceSoon();
   b.triggerProxy = AddTriggerProxy(&body, kMovingSolid);
   Note(&body, nullptr);
   if (!b.kinematic) body.activate(true);
@@ -948,6 +982,7 @@ void PhysicsWorld::FixedStep(float dt) {
     before.emplace_back(proxy ? proxy->m_aabbMin : btVector3(0, 0, 0), proxy ? proxy->m_aabbMax : btVector3(0, 0, 0));
   }
   if (dt > 0) m.dynamics.stepSimulation(dt, 0);
+  if (m.rebalanceInSteps > 0 && --m.rebalanceInSteps == 0) m.broadphase.optimize();
   for (size_t i = 0; i < m.bodies.size() && i < before.size(); ++i) {
     BodyState& b = *m.bodies[i];
     const btBroadphaseProxy* proxy = b.inWorld ? b.body->getBroadphaseHandle() : nullptr;
