@@ -52,8 +52,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   constexpr int kSolidRows = 8;
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) font->atlas_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
-  // Each glyph is a distance field: 128 on its outline, rising 128 / kSdfPadding per texel inwards, so the
-  // outline can be found at any scale.
+  // Each glyph is a distance field: kOnEdge on its outline, rising kPerTexel per texel inwards and falling
+  // as fast outwards, so the outline (and a rim round it) can be found at any scale.
   const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
   // The fields take a while each, so they are made on several threads and then packed in order.
   struct Field {
@@ -71,8 +71,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     auto work = [&] {
       for (size_t i = next++; i < codepoints.size(); i = next++) {
         Field& f = fields[i];
-        f.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(codepoints[i]), kSdfPadding, 128,
-                                      128.0f / kSdfPadding, &f.w, &f.h, &f.xoff, &f.yoff);
+        f.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(codepoints[i]), kSdfPadding, kOnEdge, kPerTexel,
+                                      &f.w, &f.h, &f.xoff, &f.yoff);
       }
     };
     std::vector<std::thread> pool;
@@ -133,6 +133,12 @@ const Font::Glyph* Font::Find(uint32_t cp) const {
   if (cp >= 32 && cp <= 126) return &ascii_[cp - 32];
   if (cp >= 160 && cp <= 255) return &latin1_[cp - 160];
   return &ascii_['?' - 32];
+}
+
+float Font::EdgeOutside(float outlinePixels, float pixelSize) const {
+  if (!(outlinePixels > 0) || !(pixelSize > 0)) return kOnEdge / 255.0f;
+  const float texels = std::min(outlinePixels * kBakePixels / pixelSize, kSdfPadding - 1.0f);
+  return (kOnEdge - texels * kPerTexel) / 255.0f;
 }
 
 float Font::LineWidth(std::string_view line, float pixelSize) const {

@@ -18,7 +18,9 @@ class Font {
  public:
   static constexpr int kAtlasSize = 1024;
   static constexpr float kBakePixels = 48;
-  static constexpr int kSdfPadding = 6;  // texels of field round each glyph
+  static constexpr int kSdfPadding = 6;                     // texels of field round each glyph
+  static constexpr unsigned char kOnEdge = 128;             // the field's value on a glyph's outline
+  static constexpr float kPerTexel = 128.0f / kSdfPadding;  // how much it changes per texel at the bake size
   // The font every text uses unless it names another; from fonts-dejavu-core.
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -41,6 +43,11 @@ class Font {
   float Ascent(float pixelSize) const { return pixelSize * ascent_; }
   // Breaks text into lines no wider than `maxWidth` (at word boundaries; an over-long word stays whole).
   std::vector<std::string> Wrap(std::string_view text, float pixelSize, float maxWidth) const;
+
+  // The atlas value (0..1) that lies `outlinePixels` outside the glyphs' outlines at `pixelSize`: text drawn
+  // with this as its edge is the glyphs grown by that rim. The fields reach kSdfPadding texels out at the bake
+  // size, so a rim is drawn at most a little less than that wide.
+  float EdgeOutside(float outlinePixels, float pixelSize) const;
 
   // The atlas: kAtlasSize x kAtlasSize distance bytes (128 on an outline, more inside). Its top-left 4x4 texels
   // are solid, for plain rects.

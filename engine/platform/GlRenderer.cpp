@@ -258,18 +258,22 @@ const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEdge;
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
+out float vEdge;
 void main() {
   gl_Position = uProj * vec4(aPos, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
+  vEdge = aEdge;
 })";
 
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vEdge;
 uniform sampler2D uTex;
 uniform int uRgba;
 out vec4 frag;
@@ -278,9 +282,11 @@ void main() {
     frag = vColor * texture(uTex, vUv);
     return;
   }
-  float d = texture(uTex, vUv).r;  // the font atlas: a distance field in its red channel
+  // The font atlas: a distance field in its red channel. A glyph is drawn where the field is above its edge
+  // (the outline's value; lower for the rim of an outlined text, which is drawn under the glyphs).
+  float d = texture(uTex, vUv).r;
   float w = max(fwidth(d) * 0.7, 1e-4);
-  frag = vec4(vColor.rgb, vColor.a * clamp((d - 0.5) / w + 0.5, 0.0, 1.0));
+  frag = vec4(vColor.rgb, vColor.a * clamp((d - vEdge) / w + 0.5, 0.0, 1.0));
 })";
 
 GLuint Compile(GLenum type, const std::string& source) {
@@ -409,6 +415,16 @@ struct UiVertex {
   Vec2 position;
   Vec2 uv;
   Color color;
+  float edge;  // the distance field's value on the edge drawn (the glyphs' outline, or further out for a rim)
+};
+
+// A glyph's own outline in the atlas (and what plain rects, on the solid texels, are always inside of).
+constexpr float kGlyphEdge = Font::kOnEdge / 255.0f;
+
+// The rim drawn round a text's glyphs; none at width 0.
+struct TextOutline {
+  Color color = Color::Black();
+  float pixels = 0;
 };
 
 // A MeshFilter's mesh on the GPU. Vertex-painted meshes that are not static are checked for new colours every
@@ -568,6 +584,8 @@ class GlRenderer final : public Renderer {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, edge));
 
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -1413,10 +1431,14 @@ class GlRenderer final : public Renderer {
 
   // ---- 2D: labels and the UI, one batch of textured triangles.
 
-  void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2 uvA, Vec2 uvC, Color color) {
+  void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2 uvA, Vec2 uvC, Color color, float edge = kGlyphEdge) {
     const Vec2 uvB{uvC.x, uvA.y}, uvD{uvA.x, uvC.y};
-    ui_.insert(ui_.end(),
-               {{a, uvA, color}, {b, uvB, color}, {c, uvC, color}, {a, uvA, color}, {c, uvC, color}, {d, uvD, color}});
+    ui_.insert(ui_.end(), {{a, uvA, color, edge},
+                           {b, uvB, color, edge},
+                           {c, uvC, color, edge},
+                           {a, uvA, color, edge},
+                           {c, uvC, color, edge},
+                           {d, uvD, color, edge}});
   }
 
   void SolidRect(Vec2 min, Vec2 max, Color color, float rotationDegrees = 0) {
@@ -1443,7 +1465,7 @@ class GlRenderer final : public Renderer {
       const float a1 = 1.5707963f - 6.2831853f * std::min(static_cast<float>(i + 1), segments * fill) / segments;
       const Vec2 p0 = center + Vec2{std::cos(a0), std::sin(a0)} * radius;
       const Vec2 p1 = center + Vec2{std::cos(a1), std::sin(a1)} * radius;
-      ui_.insert(ui_.end(), {{center, s, color}, {p0, s, color}, {p1, s, color}});
+      ui_.insert(ui_.end(), {{center, s, color, kGlyphEdge}, {p0, s, color, kGlyphEdge}, {p1, s, color, kGlyphEdge}});
     }
   }
 
@@ -1545,20 +1567,27 @@ class GlRenderer final : public Renderer {
   }
 
   // Text inside a rect, wrapped to its width, placed by the anchor; lines off the screen are skipped. Returns
-  // the end of the last line (caret).
+  // the end of the last line (caret). An outline is the same glyphs drawn first with a lower edge in its colour,
+  // all of them before any glyph, so a rim never covers the letter beside it.
   Vec2 DrawText(const void* owner, std::string_view text, const ui::Rect& rect, float pixelSize, ui::TextAnchor anchor,
-                Color color) {
+                Color color, const TextOutline& outline = {}) {
     const TextLayout& l = Layout(owner, text, pixelSize, rect, anchor);
     const Vec2 origin{rect.x, rect.y};
     const float screenTop = static_cast<float>(height_);
-    for (const TextLayout::Line& line : l.lines) {
-      if (origin.y + line.bottom > screenTop || origin.y + line.top < 0) continue;
-      for (const Font::Quad& q : line.quads) {
-        const Vec2 mn = q.min + origin, mx = q.max + origin;
-        if (mx.x < 0 || mn.x > static_cast<float>(width_)) continue;
-        Quad(mn, {mx.x, mn.y}, mx, {mn.x, mx.y}, q.uvMin, q.uvMax, color);
+    const auto glyphs = [&](Color c, float edge) {
+      for (const TextLayout::Line& line : l.lines) {
+        if (origin.y + line.bottom > screenTop || origin.y + line.top < 0) continue;
+        for (const Font::Quad& q : line.quads) {
+          const Vec2 mn = q.min + origin, mx = q.max + origin;
+          if (mx.x < 0 || mn.x > static_cast<float>(width_)) continue;
+          Quad(mn, {mx.x, mn.y}, mx, {mn.x, mx.y}, q.uvMin, q.uvMax, c, edge);
+        }
       }
+    };
+    if (outline.pixels > 0 && outline.color.a > 0.001f) {
+      glyphs(outline.color, font_->EdgeOutside(outline.pixels, pixelSize));
     }
+    glyphs(color, kGlyphEdge);
     return l.caret + origin;
   }
 
@@ -1574,7 +1603,8 @@ class GlRenderer final : public Renderer {
       const float size = std::round(pixels * 4) / 4;
       const Vec2 extent = font_->Measure(label->text(), size);
       const ui::Rect r{s.x - extent.x * 0.5f - 1, s.y - extent.y * 0.5f, extent.x + 2, extent.y};
-      DrawText(label, label->text(), r, size, ui::TextAnchor::MiddleCenter, label->color);
+      const TextOutline outline{label->outlineColor, label->outlineWidth * focal / s.z};
+      DrawText(label, label->text(), r, size, ui::TextAnchor::MiddleCenter, label->color, outline);
     }
   }
 
@@ -1589,13 +1619,14 @@ class GlRenderer final : public Renderer {
         } else if (auto* text = dynamic_cast<ui::Text*>(e.graphic)) {
           const Color color = Mul(text->color, e.alpha);
           const float pixels = static_cast<float>(text->fontSize) * scale;
+          const TextOutline outline{Mul(text->outlineColor, e.alpha), text->outlineWidth * scale};
           Vec2 caret;
           const bool empty = text->text().empty();
           if (text->richText) {
             const std::string plain = text->PlainText();
-            caret = DrawText(text, plain, e.rect, pixels, text->alignment, color);
+            caret = DrawText(text, plain, e.rect, pixels, text->alignment, color, outline);
           } else {
-            caret = DrawText(text, text->text(), e.rect, pixels, text->alignment, color);
+            caret = DrawText(text, text->text(), e.rect, pixels, text->alignment, color, outline);
           }
           const bool caretHere = focused && focused->textComponent.Get() == text;
           if (caretHere && std::fmod(now, 1.0) < 0.5) {
