@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,8 +25,15 @@ class Font {
   // The font every text uses unless it names another; from fonts-dejavu-core.
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  // Null (and a log line) when the file is missing or not a font.
+  // Null (and a log line) when the file is missing or not a font. Making the fields takes a while, so they are
+  // kept in `cacheDir` (DefaultCacheDir() unless given; empty: not kept) under a name that changes with the
+  // font file and the atlas's layout, and read from there on the next start.
   static std::unique_ptr<Font> Load(const std::string& path);
+  static std::unique_ptr<Font> Load(const std::string& path, const std::filesystem::path& cacheDir);
+  // $XDG_CACHE_HOME/sneakout/fonts, else ~/.cache/sneakout/fonts; empty without either.
+  static std::filesystem::path DefaultCacheDir();
+  // Whether this font's fields came from the cache rather than being made.
+  bool fromCache() const { return fromCache_; }
 
   // One glyph placed on screen: the quad in pixels (origin bottom-left, y up) and its atlas coordinates.
   struct Quad {
@@ -62,7 +70,11 @@ class Font {
   };
   const Glyph* Find(uint32_t codepoint) const;
 
+  bool ReadCache(const std::filesystem::path& file, uint64_t key);
+  void WriteCache(const std::filesystem::path& file, uint64_t key) const;
+
   std::vector<uint8_t> atlas_;
+  bool fromCache_ = false;
   std::vector<Glyph> ascii_;   // 32..126
   std::vector<Glyph> latin1_;  // 160..255
   float ascent_ = 0.8f;        // in lines of the bake size

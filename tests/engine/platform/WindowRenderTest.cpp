@@ -11,6 +11,7 @@
 
 #include "engine/content/SceneLoader.h"
 #include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Label.h"
 #include "engine/render/Model.h"
 #include "engine/ui/Text.h"
@@ -58,6 +59,14 @@ class WindowRender : public ::testing::Test {
     w_.AddScene("Window", [file](Scene& scene) { content::BuildSceneFromFile(scene, file); });
     w_.LoadNow("Window");
     std::filesystem::remove(file);
+  }
+
+  // Steps and shows frames, as the game loop does.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      w_.Step();
+      display_->Present(w_.world());
+    }
   }
 
   Picture Shoot() {
@@ -143,6 +152,59 @@ TEST_F(WindowRender, AnOutlineRimsTheGlyphsWithoutEatingThem) {
   label->outlineWidth = 0;
   const Picture after = Shoot();
   EXPECT_LT(after.Count(0.5f, 0, 1, 1, dark), 10);
+}
+
+// A box on a white floor under a slanting sun, seen from straight above: its shadow falls north of it. The
+// shadows of what stands still are kept from frame to frame and only what moves is drawn again, so a box that
+// moves must take its shadow along (none left behind), also once it has stood still long enough to be kept.
+const char* kShadows = R"({"objects": [
+  {"id": 1, "name": "Camera", "transform": {"position": [0, 14, 0], "rotation": [90, 0, 0]},
+   "components": [{"type": "Camera", "fields": {"clearColor": [0.2, 0.2, 0.2, 1]}}]},
+  {"id": 2, "name": "Sun", "transform": {"rotation": [45, 0, 0]},
+   "components": [{"type": "Light", "fields": {"intensity": 1, "shadows": "Hard", "shadowStrength": 1}}]},
+  {"id": 3, "name": "Ambient", "components": [{"type": "AmbientLight", "fields": {"intensity": 0.2}}]},
+  {"id": 4, "name": "Floor", "transform": {"position": [0, -0.05, 0], "scale": [30, 0.1, 30]},
+   "components": [{"type": "MeshFilter", "fields": {"mesh": "Box", "isStatic": true}}]},
+  {"id": 5, "name": "Box", "transform": {"position": [-3, 0.5, 0]},
+   "components": [{"type": "MeshFilter", "fields": {"mesh": "Box", "color": [0.9, 0.2, 0.2, 1]}}]},
+  {"id": 6, "name": "Pillar", "transform": {"position": [0, 0.5, -3]},
+   "components": [{"type": "MeshFilter", "fields": {"mesh": "Box", "color": [0.2, 0.2, 0.9, 1]}}]}
+]})";
+
+TEST_F(WindowRender, AMovingCasterTakesItsShadowAlong) {
+  Load(kShadows);
+  SceneObject* box = w_->Find("Box");
+  auto* camera = w_->Find("Camera")->GetComponent<Camera>();
+  ASSERT_TRUE(box && camera);
+  // The floor's brightness just north of where a box stands (in its shadow, if the sun is behind it) and
+  // well south of it (lit).
+  const auto shade = [&](const Picture& p, Vec3 at) {
+    const Vec3 s = camera->WorldToScreenPoint(at, {static_cast<float>(p.width), static_cast<float>(p.height)});
+    const int x = static_cast<int>(s.x), y = p.height - 1 - static_cast<int>(s.y);
+    const uint8_t* c = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+    return (c[0] + c[1] + c[2]) / 3;
+  };
+  const auto shadowed = [&](const Picture& p, float x, float z) {
+    return shade(p, {x, 0, z + 1.0f}) + 40 < shade(p, {x, 0, z - 2.0f});
+  };
+  Picture p = Shoot();
+  EXPECT_TRUE(shadowed(p, -3, 0)) << "the box's shadow";
+  EXPECT_TRUE(shadowed(p, 0, -3)) << "the pillar's shadow";
+  EXPECT_FALSE(shadowed(p, 3, 0)) << "nothing there yet";
+
+  for (const char* when : {"the frame it moved", "once it has stood still a while"}) {
+    box->transform().SetPosition({3, 0.5f, 0});
+    Frames(std::string(when) == "the frame it moved" ? 1 : 40);
+    p = Shoot();
+    EXPECT_TRUE(shadowed(p, 3, 0)) << when << ": the shadow where the box is";
+    EXPECT_FALSE(shadowed(p, -3, 0)) << when << ": no shadow left where it was";
+    EXPECT_TRUE(shadowed(p, 0, -3)) << when << ": the pillar keeps its shadow";
+    box->transform().SetPosition({-3, 0.5f, 0});
+    Frames(40);
+    p = Shoot();
+    EXPECT_TRUE(shadowed(p, -3, 0)) << when << ": back again";
+    EXPECT_FALSE(shadowed(p, 3, 0)) << when << ": and gone from there";
+  }
 }
 
 }  // namespace
