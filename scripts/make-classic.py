@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the classic mode's content: the level scene "GamePlay 3-New" (build index 3), the named resources it
-builds its levels from (content/resources/Assets/... and Mode<m>/Level0<n>) and the transform clip. The JSON
+builds its levels from (content/resources/Assets/... and Mode<m>/Level0<n>), the transform clip, and the
+episode menu's shopping-mall course "GamePlay 3- ShoppingMall" (a classic level scene of its own). The JSON
 it writes under content/ is what the game loads; edit this file and run it again
 (python3 scripts/make-classic.py) rather than editing the output by hand.
 
@@ -19,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,  # noqa
                          label, rect, ref, stretch, text)
 import classic_story  # noqa: E402  (the cutscenes' part: the ending, the ladies, the shake, the fade)
+from menus2 import robot as robot_model  # noqa: E402  (the robot written out, its paints)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 _args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -30,6 +32,9 @@ configure(ARGS.content, ARGS.engine_root)
 HAS_LIGHT = engine_registers("Light")
 HAS_AMBIENT = engine_registers("AmbientLight")
 HAS_STORY = engine_registers("CutSceneManager") and engine_registers("ShakeCamera")
+# The secondary menus' choice of paint dresses the robot; their home buttons lead back to the vehicle menu's modes.
+HAS_SELECTOR = engine_registers("PlayerSelector")
+HAS_MODES_RETURN = engine_registers("ModesReturn")
 
 
 def window_draws_models():
@@ -198,8 +203,9 @@ def prompt(r, canvas, name, at, caption):
     return ring
 
 
-def make_level(mode, number, spec):
-    r = ResourceFile()
+def make_level(mode, number, spec, into=None):
+    """One course; written as the named resource Mode<mode>/Level0<number>, or into the scene `into`."""
+    r = into or ResourceFile()
     level = r.obj("Level")
     r.add(level, comp("LevelHandler"))
     finish_z = spec["finish"]
@@ -234,7 +240,9 @@ def make_level(mode, number, spec):
         make_tutorials(r, level)
     if HAS_STORY:
         classic_story.level(r, level, mode, number, spec)
-    r.write_resource(f"Mode{mode}/Level0{number}")
+    if into is None:
+        r.write_resource(f"Mode{mode}/Level0{number}")
+    return level
 
 
 def make_tutorials(r, level):
@@ -303,9 +311,13 @@ def make_vehicle(s):
     if HAS_MODELS:
         # The car that stands up as a robot (content/models/Robot.gltf): one skinned model, whose clip
         # "RobotIntocar" folds the robot into the car; its origin is on the ground.
-        model = s.obj("Model", vehicle, pos=(0, -0.55, 0), comps=[
-            comp("ModelInstance", model="Robot"),
+        # Its nodes are written out (as the instance would build them), so that the skinned mesh is in the scene
+        # and the PlayerSelector paints it in the secondary menus' choice ("SelectedPlayer") when it wakes.
+        model, skinned = robot_model.robot(s, vehicle, "Model", ARGS.content, pos=(0, -0.55, 0), comps=[
             comp("Animation", clips=["Robot@RobotIntocar"], playAutomatically=False, wrapMode="ClampForever")])
+        if HAS_SELECTOR:
+            s.add(model, comp("PlayerSelector", CopMaterials=robot_model.material_sets(),
+                              obj=ref(skinned, "SkinnedMeshRenderer")))
         car = robot = None
         clip = "Robot@RobotIntocar"
     else:
@@ -340,7 +352,8 @@ def make_vehicle(s):
     return vehicle, camera, launcher
 
 
-def make_hud(s, vehicle, launcher):
+def make_hud(s, vehicle, launcher, title=None):
+    """The HUD; `title` names a scene that is one course of its own (the mall): no next level, a fixed title."""
     root = s.obj("GamePlayHUD", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
                                             sortingOrder=10)])
     touch = s.obj("TouchControls", root, comps=[stretch(), comp("TouchControlGroup")])
@@ -352,15 +365,20 @@ def make_hud(s, vehicle, launcher):
     s.add(stick, comp("TouchJoystick", range=60, handle=ref(knob, "RectTransform")))
 
     info_box = s.obj("InfoBox", root, comps=[rect((0, 1), (300, 120), (170, -75)), image([0, 0, 0, 0.45])])
-    level_text = label(s, info_box, "LevelText", "Mode 1 - Level 1", 28, box=(280, 40), pos=(0, 35))
+    level_text = label(s, info_box, "LevelText", title or "Mode 1 - Level 1", 28, box=(280, 40), pos=(0, 35))
     coins_text = label(s, info_box, "CoinsText", "Coins: 0", 26, box=(280, 36), pos=(0, 0),
                        color=[1, 0.85, 0.25, 1])
     cleared_text = label(s, info_box, "ClearedText", "Levels cleared: 0", 22, box=(280, 32), pos=(0, -34),
                          color=[0.8, 0.9, 1, 1])
-    s.add(root, comp("ClassicLevelInfo", levelText=ref(level_text, "Text"), coinsText=ref(coins_text, "Text"),
+    s.add(root, comp("ClassicLevelInfo", levelText=None if title else ref(level_text, "Text"),
+                     coinsText=ref(coins_text, "Text"),
                      clearedText=ref(cleared_text, "Text")))
 
     click = call(root, "GamePlayHud", "PlayClickSound")
+    home = [click, call(root, "GamePlayHud", "OnHomePressed")]
+    if HAS_MODES_RETURN:
+        s.add(root, comp("ModesReturn", buildList="Vehicle"))
+        home.append(call(root, "ModesReturn", "Arm"))
     # The vehicle's buttons, under the right thumb.
     button(s, touch, "RocketBtn", "FIRE", (1, 0), (150, 150), ROCKET_BTN,
            [call(launcher, "LauncherMechanics_Handler", "rocketLauncher_Clicked")], color=[0.8, 0.25, 0.15, 0.9],
@@ -382,25 +400,23 @@ def make_hud(s, vehicle, launcher):
            [click, call(root, "GamePlayHud", "OnResumePressed")])
     button(s, pause, "RestartBtn", "Restart", (0.5, 0.5), (300, 70), (0, -5),
            [click, call(root, "GamePlayHud", "OnRestartPressed")])
-    button(s, pause, "HomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -90),
-           [click, call(root, "GamePlayHud", "OnHomePressed")])
+    button(s, pause, "HomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -90), home)
 
     complete = s.obj("LevelCompletePanel", root, active=False, comps=[stretch(), image([0.05, 0.2, 0.1, 0.9])])
     label(s, complete, "CompleteTitle", "Level Complete", 64, box=(800, 100), pos=(0, 190))
     label(s, complete, "CompleteReward", "+200 Coins", 36, box=(600, 50), pos=(0, 110), color=[1, 0.85, 0.25, 1])
-    button(s, complete, "NextBtn", "Next level", (0.5, 0.5), (300, 70), (0, 20),
-           [click, call(root, "GamePlayHud", "OnNextPressed")], color=[0.2, 0.6, 0.3, 1])
+    if not title:
+        button(s, complete, "NextBtn", "Next level", (0.5, 0.5), (300, 70), (0, 20),
+               [click, call(root, "GamePlayHud", "OnNextPressed")], color=[0.2, 0.6, 0.3, 1])
     button(s, complete, "CompleteRestartBtn", "Play again", (0.5, 0.5), (300, 70), (0, -65),
            [click, call(root, "GamePlayHud", "OnRestartPressed")])
-    button(s, complete, "CompleteHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -150),
-           [click, call(root, "GamePlayHud", "OnHomePressed")])
+    button(s, complete, "CompleteHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -150), home)
 
     fail = s.obj("FailPanel", root, active=False, comps=[stretch(), image([0.25, 0.05, 0.05, 0.9])])
     label(s, fail, "FailTitle", "Level Failed", 64, box=(800, 100), pos=(0, 160))
     button(s, fail, "FailRestartBtn", "Try again", (0.5, 0.5), (300, 70), (0, -20),
            [click, call(root, "GamePlayHud", "OnRestartPressed")])
-    button(s, fail, "FailHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -110),
-           [click, call(root, "GamePlayHud", "OnHomePressed")])
+    button(s, fail, "FailHomeBtn", "Home", (0.5, 0.5), (300, 70), (0, -110), home)
 
     # A level the game does not ship: said on screen, then back to the menu.
     error = s.obj("LevelErrorPanel", root, active=False, comps=[stretch(), image([0.1, 0.1, 0.12, 0.95])])
@@ -427,7 +443,56 @@ def make_scene():
     s.write("GamePlay 3-New")
 
 
+# The episode menu's fifth episode: one course down the aisle of a shopping mall, built into its own scene.
+MALL = {"finish": 90, "hazards": [(-2.4, 22, 2), (2.4, 22, 2), (0, 42, 2), (-5, 42, 2.5), (2.4, 62, 2)],
+        "crates": [(0, 32), (-2.4, 75)]}
+MALL_SHOPS = ["SHOES", "TOYS", "PIZZA", "BOOKS", "PHONES", "SWEETS", "SPORTS", "MUSIC"]
+
+
+def make_mall_hall(s):
+    hall = s.obj("ShoppingMall")
+    tiles = [0.82, 0.8, 0.76, 1]
+    box(s, "Floor", hall, (0, -0.25, 60), (2 * COURSE_HALF_WIDTH, 0.5, 180), tiles)
+    box(s, "Aisle", hall, (0, 0.005, 60), (6, 0.01, 180), [0.7, 0.66, 0.6, 1], solid=False)
+    for side, x in (("West", -COURSE_HALF_WIDTH - 0.3), ("East", COURSE_HALF_WIDTH + 0.3)):
+        box(s, "Planter" + side, hall, (x, 0.4, 60), (0.6, 0.8, 180), [0.3, 0.55, 0.3, 1])
+    box(s, "BackWall", hall, (0, 2, -20), (2 * COURSE_HALF_WIDTH + 14, 4, 1), [0.9, 0.88, 0.84, 1])
+    colours = [[0.85, 0.35, 0.3, 1], [0.3, 0.55, 0.85, 1], [0.95, 0.7, 0.2, 1], [0.45, 0.7, 0.4, 1]]
+    for i in range(8):
+        for k, (side, x) in enumerate((("W", -11), ("E", 11))):
+            z = 6 + i * 14 + k * 7
+            shop = MALL_SHOPS[(i * 2 + k) % len(MALL_SHOPS)]
+            front = box(s, f"Shop{i}{side}", hall, (x, 2.5, z), (6, 5, 12), colours[(i + k) % 4], solid=False)
+            s.obj("Window", front, pos=(0.5 if side == "W" else -0.5, -0.1, 0), scale=(0.02, 0.5, 0.8),
+                  comps=[mesh("Box", [0.7, 0.85, 0.95, 1])])
+            s.obj("Sign", hall, pos=(x * 0.8, 5.6, z), comps=[comp("Label", text=shop, size=0.9,
+                                                                  color=[1, 1, 0.9, 1], billboard=True)])
+        box(s, f"Pillar{i}W", hall, (-COURSE_HALF_WIDTH - 1.2, 3, 12 + i * 14), (0.8, 6, 0.8), WHITE, solid=False)
+        box(s, f"Pillar{i}E", hall, (COURSE_HALF_WIDTH + 1.2, 3, 12 + i * 14), (0.8, 6, 0.8), WHITE, solid=False)
+    s.obj("MallSign", hall, pos=(0, 8, -12), comps=[comp("Label", text="SHOPPING MALL", size=2,
+                                                         color=[1, 0.85, 0.3, 1], billboard=True)])
+
+
+def make_mall_scene():
+    s = SceneFile()
+    if HAS_LIGHT:
+        s.obj("Sun", rot=(60, -20, 0), comps=[comp("Light", color=[1, 0.98, 0.94, 1], intensity=0.9)])
+    if HAS_AMBIENT:
+        s.obj("Ambient", comps=[comp("AmbientLight", color=[0.6, 0.6, 0.62, 1], intensity=1)])
+    make_mall_hall(s)
+    vehicle, camera, launcher = make_vehicle(s)
+    make_hud(s, vehicle, launcher, title="Episode 5 - Mall")
+    s.obj("LevelMusic", comps=[comp("AudioSource", clip="Background", loop=True, playOnAwake=True, volume=0.4)])
+    if HAS_STORY:
+        classic_story.scene(s, camera)
+    # Last, so that the HUD is there when the course's handler wakes.
+    make_level(0, 0, MALL, into=s)
+    s.write("GamePlay 3- ShoppingMall")
+
+
 def main():
+    if HAS_SELECTOR:
+        robot_model.write_paints()
     make_environment()
     make_rocket()
     if not HAS_MODELS:
@@ -435,6 +500,7 @@ def main():
     for (mode, number), spec in sorted(LEVELS.items()):
         make_level(mode, number, spec)
     make_scene()
+    make_mall_scene()
     missing = [n for n, ok in [("Light", HAS_LIGHT), ("AmbientLight", HAS_AMBIENT), ("the Robot model", HAS_MODELS)]
                if not ok]
     if missing:

@@ -238,6 +238,14 @@ def make_home(m, canvas):
                     spin=True)
     m.button(home, "SettingsBtn", "Settings", (1, 0), (150, 64), (-310, 90), [m.on("OpenSettigs"), show(home, False)],
              color=GREY, size_text=26)
+    # The two secondary menus, each in a build list of its own (content/README.md, "The secondary menus").
+    if engine_registers("MenuFamilyDoor"):
+        garage = m.s.obj("GarageDoor", comps=[comp("MenuFamilyDoor", buildList="Vehicle", sceneName="Splash")])
+        episodes = m.s.obj("EpisodeDoor", comps=[comp("MenuFamilyDoor", buildList="Episode", sceneName="Loading")])
+        m.button(home, "RobotGarageBtn", "Robot Garage", (1, 0), (155, 64), (-312, 310),
+                 [call(garage, "MenuFamilyDoor", "Open")], color=ORANGE, size_text=24)
+        m.button(home, "EpisodesBtn", "Episodes", (1, 0), (155, 64), (-148, 310),
+                 [call(episodes, "MenuFamilyDoor", "Open")], color=PURPLE, size_text=24)
     return home
 
 

@@ -1,5 +1,6 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -1022,53 +1023,125 @@ void BuildSceneFromJson(Scene& scene, const Json& json, const std::string& displ
   BuildParsedScene(scene, text.get().root, displayName);
 }
 
-void BuildScene(Scene& scene) {
+void BuildScene(Scene& scene) { BuildScene(scene, scene.name()); }
+
+void BuildScene(Scene& scene, std::string_view fileName) {
   std::string error;
-  auto file = ResolveContentName(scene.name(), "scenes", ".json", error);
-  if (!file) throw ContentError({{"scenes/" + scene.name() + ".json", "", error}});
+  auto file = ResolveContentName(fileName, "scenes", ".json", error);
+  if (!file) throw ContentError({{"scenes/" + std::string(fileName) + ".json", "", error}});
   BuildSceneFromFile(scene, *file);
 }
 
-std::vector<std::string> ReadBuildList(std::vector<ContentIssue>& issues) {
-  fs::path file = ContentDir() / "build.json";
-  std::vector<std::string> names;
+std::vector<BuildListEntry> ReadBuildListFile(const fs::path& file, std::vector<ContentIssue>& issues) {
+  std::vector<BuildListEntry> entries;
   std::string display = DisplayName(file);
   JsonText json;
   auto text = ReadFileText(file, issues);
-  if (!text || !ParseText(*text, true, display, json, issues)) return names;
+  if (!text || !ParseText(*text, true, display, json, issues)) return entries;
   size_t before = issues.size();
-  if (!OnlyTopKey(json.root, "scenes", display, issues)) return names;
+  if (!OnlyTopKey(json.root, "scenes", display, issues)) return entries;
   Node list = LastMember(json.root, "scenes");
   if (!list.is_array()) {
     issues.push_back({display, "/scenes", "expected an array of scene names, found " + DescribeNode(list)});
-    return names;
+    return entries;
   }
-  size_t i = 0;
-  for (Node item : Items(list)) {
-    std::string at = "/scenes/" + std::to_string(i++);
+  auto checkedName = [&](Node item, const std::string& at) -> std::optional<std::string> {
     if (!item.is_string()) {
       issues.push_back({display, at, "expected a scene name, found " + DescribeNode(item)});
-      continue;
+      return std::nullopt;
     }
     std::string name(item.get_string().value_unsafe());
     std::string error;
-    auto sceneFile = ResolveContentName(name, "scenes", ".json", error);
-    if (!sceneFile) issues.push_back({display, at, error});
-    names.push_back(std::move(name));
+    if (!ResolveContentName(name, "scenes", ".json", error)) {
+      issues.push_back({display, at, error});
+      return std::nullopt;
+    }
+    return name;
+  };
+  size_t i = 0;
+  for (Node item : Items(list)) {
+    std::string at = "/scenes/" + std::to_string(i++);
+    // "Loading", or {"name": "Loading", "file": "Vehicle/Loading"} for a name built from another file.
+    if (item.is_object()) {
+      bool shaped = true;
+      for (simdjson::dom::key_value_pair member : Members(item)) {
+        if (member.key != "name" && member.key != "file") {
+          issues.push_back({display, at + "/" + std::string(member.key),
+                            "unknown key \"" + std::string(member.key) + "\" (expected name, file)"});
+          shaped = false;
+        }
+      }
+      if (!HasMember(item, "name") || !HasMember(item, "file")) {
+        issues.push_back({display, at, "expected {\"name\": ..., \"file\": ...}, found " + DescribeNode(item)});
+        continue;
+      }
+      auto name = checkedName(LastMember(item, "name"), at + "/name");
+      auto sceneFile = checkedName(LastMember(item, "file"), at + "/file");
+      if (shaped && name && sceneFile) entries.push_back({std::move(*name), std::move(*sceneFile)});
+      continue;
+    }
+    if (auto name = checkedName(item, at)) entries.push_back({std::move(*name), {}});
   }
-  if (issues.size() != before) names.clear();
+  for (size_t a = 0; a < entries.size(); ++a) {
+    for (size_t b = a + 1; b < entries.size(); ++b) {
+      if (entries[a].name == entries[b].name) {
+        issues.push_back({display, "/scenes/" + std::to_string(b),
+                          "\"" + entries[b].name + "\" is already build index " + std::to_string(a)});
+      }
+    }
+  }
+  if (issues.size() != before) entries.clear();
+  return entries;
+}
+
+std::vector<std::string> ReadBuildList(std::vector<ContentIssue>& issues) {
+  std::vector<std::string> names;
+  for (BuildListEntry& entry : ReadBuildListFile(ContentDir() / "build.json", issues)) {
+    if (!entry.file.empty() && entry.file != entry.name) {
+      issues.push_back(
+          {"build.json", "/scenes", "the main list builds every scene from its own file (\"" + entry.name + "\")"});
+    }
+    names.push_back(std::move(entry.name));
+  }
+  if (!issues.empty()) names.clear();
   return names;
+}
+
+std::vector<std::pair<std::string, std::vector<BuildListEntry>>> ReadOtherBuildLists(
+    std::vector<ContentIssue>& issues) {
+  std::vector<std::pair<std::string, std::vector<BuildListEntry>>> lists;
+  const fs::path dir = ContentDir() / "builds";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return lists;
+  std::vector<fs::path> files;
+  for (const auto& item : fs::directory_iterator(dir, ec)) {
+    if (item.path().extension() == ".json") files.push_back(item.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    std::string listName = file.stem().string();
+    if (listName == SceneManager::kMainBuildList) {
+      issues.push_back({DisplayName(file), "", "\"Main\" is the list of build.json"});
+      continue;
+    }
+    auto entries = ReadBuildListFile(file, issues);
+    if (!entries.empty()) lists.emplace_back(std::move(listName), std::move(entries));
+  }
+  return lists;
 }
 
 bool InstallContent(World& world, std::string* error) {
   std::vector<ContentIssue> issues;
   auto names = ReadBuildList(issues);
+  auto others = ReadOtherBuildLists(issues);
   if (!issues.empty()) {
     if (error) *error = ContentError(issues).what();
     return false;
   }
   world.scenes().SetBuildList(std::move(names));
-  world.scenes().SetFallbackBuilder([](Scene& scene) { BuildScene(scene); });
+  for (auto& [listName, entries] : others) world.scenes().AddBuildList(listName, std::move(entries));
+  world.scenes().SetFallbackBuilder(
+      [&world](Scene& scene) { BuildScene(scene, world.scenes().SceneFileOf(scene.name())); });
   return true;
 }
 

@@ -67,14 +67,23 @@ SceneObject* InstantiateResource(std::string_view resourceName, SceneObject* par
 // Fills `scene` from content/scenes/<scene.name()>.json. Throws ContentError (and builds nothing) when the file
 // or anything it uses is bad.
 void BuildScene(Scene& scene);
+// The same from content/scenes/<fileName>.json (a build list may build a scene name from another file).
+void BuildScene(Scene& scene, std::string_view fileName);
 void BuildSceneFromFile(Scene& scene, const std::filesystem::path& file);
 // The same from parsed JSON; `displayName` names the file in the issues.
 void BuildSceneFromJson(Scene& scene, const Json& json, const std::string& displayName);
 
-// Reads content/build.json into the World's build list and makes content files the SceneManager's fallback
-// builder, so scenes load by name. False, with the reason in `error`, when the build list is bad.
+// Reads content/build.json into the World's main build list and content/builds/<List>.json into the named
+// lists, and makes content files the SceneManager's fallback builder, so scenes load by name. False, with the
+// reason in `error`, when a build list is bad.
+//
+//   content/builds/Vehicle.json  {"scenes": ["Splash", {"name": "Loading", "file": "Vehicle/Loading"}, ...]}
 bool InstallContent(World& world, std::string* error = nullptr);
 std::vector<std::string> ReadBuildList(std::vector<ContentIssue>& issues);
+// One build-list file (build.json or builds/<List>.json); empty, with the issues, when it is bad.
+std::vector<BuildListEntry> ReadBuildListFile(const std::filesystem::path& file, std::vector<ContentIssue>& issues);
+// The named lists of content/builds/, sorted by name.
+std::vector<std::pair<std::string, std::vector<BuildListEntry>>> ReadOtherBuildLists(std::vector<ContentIssue>& issues);
 
 // Checks content without building anything: every issue found (empty when good). `displayName` names the file
 // in the issues. Scene files are {"objects": [...]}, prefab files {"root": {...}}.

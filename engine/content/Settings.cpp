@@ -128,7 +128,10 @@ bool Settings::LoadFile(const fs::path& file, bool optional, std::string* error)
   if (json) ParseSettingsJson(*json, DisplayName(file), values_, issues);
   if (!issues.empty() && error) {
     error->clear();
-    for (const auto& issue : issues) *error += (error->empty() ? "" : "\n") + issue.ToString();
+    for (const auto& issue : issues) {
+      if (!error->empty()) error->push_back('\n');
+      error->append(issue.ToString());
+    }
   }
   return issues.empty();
 }

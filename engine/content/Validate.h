@@ -25,4 +25,22 @@ using FileValidator =
     std::function<void(const Json& json, const std::string& displayName, std::vector<ContentIssue>& issues)>;
 void RegisterFileValidator(std::string suffix, FileValidator validator);
 
+// Which scenes a component type opens when it runs, so that the validator can tell that each of them is in the
+// build list active at that moment: the scene names and build indices it always opens, and fields of its own
+// that hold a scene name or a build index. `listField`, when set, is a field naming the build list the
+// component switches to before it opens anything (empty value: the main list of build.json).
+struct SceneOpener {
+  std::vector<std::string> names;
+  std::vector<int> indices;
+  std::vector<std::string> nameFields;
+  std::vector<std::string> indexFields;
+  std::string listField;
+};
+void RegisterSceneOpener(std::string componentType, SceneOpener opener);
+
+// For one build list (`listName`: "Main" for build.json, else the stem of content/builds/<List>.json): every
+// scene file it lists must exist, and every scene a component of those files opens must be in the list active
+// then. Scene files are read from content/scenes/.
+std::vector<ContentIssue> CheckSceneOpeners(const std::string& listName, const std::filesystem::path& listFile);
+
 }  // namespace engine::content

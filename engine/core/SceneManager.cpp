@@ -16,7 +16,40 @@ SceneManager::SceneManager(World& world) : world_(world) {
 
 SceneManager::~SceneManager() { UnloadAll(); }
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+  std::vector<BuildListEntry> entries;
+  entries.reserve(names.size());
+  for (std::string& name : names) entries.push_back({std::move(name), {}});
+  lists_[std::string(kMainBuildList)] = std::move(entries);
+  UseBuildList(kMainBuildList);
+}
+
+void SceneManager::AddBuildList(std::string listName, std::vector<BuildListEntry> entries) {
+  const bool active = listName == activeList_;
+  lists_[listName] = std::move(entries);
+  if (active) UseBuildList(listName);
+}
+
+bool SceneManager::UseBuildList(std::string_view listName) {
+  auto it = lists_.find(std::string(listName));
+  if (it == lists_.end()) {
+    Log::Error("There is no build list \"{}\"", listName);
+    return false;
+  }
+  activeList_ = it->first;
+  buildList_.clear();
+  files_.clear();
+  for (const BuildListEntry& entry : it->second) {
+    buildList_.push_back(entry.name);
+    if (!entry.file.empty() && entry.file != entry.name) files_[entry.name] = entry.file;
+  }
+  return true;
+}
+
+std::string SceneManager::SceneFileOf(std::string_view name) const {
+  auto it = files_.find(std::string(name));
+  return it == files_.end() ? std::string(name) : it->second;
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
   auto it = std::find(buildList_.begin(), buildList_.end(), name);

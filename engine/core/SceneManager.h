@@ -32,16 +32,38 @@ class AsyncOperation {
 // Fills a new scene with its objects. Throwing leaves the current scene as it is.
 using SceneBuilder = std::function<void(Scene&)>;
 
+// One scene of a build list: the name it is opened by, and the content file it is built from (empty: the
+// file of that name). Two lists may both hold a "Loading" built from different files.
+struct BuildListEntry {
+  std::string name;
+  std::string file;
+};
+
 // The build list (index <-> name), loading by index or name, the active scene and the persistent one.
 // Loads requested during a frame happen at the end of that frame; the new scene's Start calls come in the
 // next frame.
+//
+// A game may have several named build lists, one of them active. Indices and names resolve in the active list;
+// switching lists keeps the active scene and the persistent objects, so a menu can switch to another list and
+// then open one of its scenes.
 class SceneManager {
  public:
+  static constexpr std::string_view kMainBuildList = "Main";
+
   explicit SceneManager(World& world);
   ~SceneManager();
 
+  // Replaces the main list (every scene built from the file of its own name) and makes it the active one.
   void SetBuildList(std::vector<std::string> names);
+  // Adds or replaces a named list; it becomes active only through UseBuildList (or when it is the active one).
+  void AddBuildList(std::string listName, std::vector<BuildListEntry> entries);
+  // False (and a log line) when there is no such list; the active list stays as it was.
+  bool UseBuildList(std::string_view listName);
+  bool HasBuildList(std::string_view listName) const { return lists_.count(std::string(listName)) > 0; }
+  const std::string& activeBuildList() const { return activeList_; }
   const std::vector<std::string>& buildList() const { return buildList_; }
+  // The content file the active list builds `name` from (the name itself when the list does not say).
+  std::string SceneFileOf(std::string_view name) const;
   int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
   // -1 when the name is not in the build list.
   int BuildIndexOf(std::string_view name) const;
@@ -86,7 +108,10 @@ class SceneManager {
   std::optional<std::pair<std::string, int>> Resolve(const std::string& name) const;
 
   World& world_;
+  std::unordered_map<std::string, std::vector<BuildListEntry>> lists_;
+  std::string activeList_{kMainBuildList};
   std::vector<std::string> buildList_;
+  std::unordered_map<std::string, std::string> files_;  // the active list's names built from other files
   std::unordered_map<std::string, SceneBuilder> builders_;
   std::function<void(Scene&)> fallback_;
   std::unique_ptr<Scene> active_;

@@ -2,11 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/VideoPlayer.h"
 
 void GameSplash::Start() {
   if (!videoName.empty()) {
     if (playFullScreenMovie) {
       playFullScreenMovie(videoName);
+    } else if (auto* player = GetComponent<engine::VideoPlayer>()) {
+      // The engine's full-screen player beside the splash plays the clip (any touch would end it).
+      player->url = videoName;
+      player->Play();
     } else {
       engine::Log::Info("GameSplash: no video player, skipping {}", videoName);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/VideoPlayer.h"
 #include "engine/sdk/AdNetwork.h"
 #include "game/boot/First.h"
 #include "game/boot/GameSplash.h"
@@ -66,6 +67,19 @@ TEST_F(BootTest, GameSplashPlaysItsVideoThenOpensTheMainMenu) {
     EXPECT_EQ(active(), "Main_Menu");
     EXPECT_EQ(played.size(), video.empty() ? 0u : 1u);
   }
+}
+
+// Without the platform's own player the splash hands its clip to the engine's full-screen stand-in beside it.
+TEST_F(BootTest, GameSplashPlaysThroughTheEnginesVideoStandIn) {
+  tw.AddScene("Splash", [](engine::Scene& s) {
+    engine::SceneObject& o = s.CreateObject("Splash");
+    o.AddComponent<engine::VideoPlayer>();
+    o.AddComponent<GameSplash>().videoName = "intro.mp4";
+  });
+  tw.LoadNow("Splash");
+  tw.StepFrames(2);
+  EXPECT_TRUE(tw.log().Contains("VideoPlayer: no video file \"intro.mp4\"")) << "the clip went to the player";
+  EXPECT_EQ(active(), "Main_Menu");
 }
 
 }  // namespace

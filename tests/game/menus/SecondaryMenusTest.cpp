@@ -12,6 +12,7 @@
 #include "game/audio/soundManager.h"
 #include "game/boot/LoadingSce.h"
 #include "game/core/currentSceneChangeDetails.h"
+#include "game/menus/EpisodeCourse.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/Menus_Script_Handler.h"
 #include "support/TestWorld.h"
@@ -412,6 +413,30 @@ TEST_F(EpisodeMenuTest, LevelsGoThroughLoadingToTheirCourseAndLoadingStaysOnGame
   w.LoadNow("Loading");  // any later loading screen of the family
   w.RunFor(3.1);
   EXPECT_EQ(Active(), "GamePlay 3-New");
+}
+
+// The episode family's classic scene picks the course of the episode before the HUD reads it.
+TEST(EpisodeCourseTest, TheEpisodeNumberPicksItsCourseAndAnUnknownOneKeepsTheStoredCourse) {
+  struct Case {
+    int episode;  // 0: absent
+    int mode;
+    int level;
+  };
+  for (const Case& c : {Case{0, 1, 0}, Case{4, 1, 3}, Case{7, 2, 1}, Case{10, 2, 4}, Case{11, 3, 2}, Case{-1, 3, 2}}) {
+    SCOPED_TRACE(c.episode);
+    TestWorld w;
+    if (c.episode != 0) Prefs::SetInt("Selected_level", c.episode);
+    Prefs::SetInt("Mode", 3);
+    Prefs::SetInt("selectedLevel", 2);
+    w.AddScene("Episode", [](Scene& s) {
+      auto& course = s.CreateObject("EpisodeCourse").AddComponent<EpisodeCourse>();
+      course.modes = {1, 1, 1, 1, 0, 2, 2, 2, 2, 2};
+      course.levels = {0, 1, 2, 3, 0, 0, 1, 2, 3, 4};
+    });
+    w.LoadNow("Episode");
+    EXPECT_EQ(Prefs::GetInt("Mode"), c.mode);
+    EXPECT_EQ(Prefs::GetInt("selectedLevel"), c.level);
+  }
 }
 
 }  // namespace
