@@ -563,9 +563,10 @@ struct DrawItem {
   bool receiveShadows = true;
   bool blended = false;
   bool masked = false;
-  bool legacy = false;  // a MeshFilter without a renderer: lit as it always was
-  bool hasUvs = false;  // false: textures tile by world position
-  bool moving = false;  // bent by bones, or moved lately: drawn into the shadows every frame, not kept
+  bool legacy = false;    // a MeshFilter without a renderer: lit as it always was
+  bool hasUvs = false;    // false: textures tile by world position
+  bool moving = false;    // bent by bones, or moved lately: drawn into the shadows every frame, not kept
+  uint64_t revision = 0;  // a MeshFilter's mesh rebuilt in place casts a new shadow
   float distance = 0;
   Vec3 lo{0}, hi{0};  // the world box it is drawn in
 };
@@ -1049,6 +1050,7 @@ class GlRenderer final : public Renderer {
       if (!seen(d.lo, d.hi)) continue;
       d.vao = g->vao;
       d.indexCount = g->indexCount;
+      d.revision = g->revision;
       d.material = &legacyMaterial_;
       d.tint = f->color;
       d.legacy = true;
@@ -1128,6 +1130,7 @@ class GlRenderer final : public Renderer {
         if (casters && (d.blended || d.material->unlit)) continue;
         d.vao = g->vao;
         d.indexCount = g->indexCount;
+        d.revision = g->revision;
         d.tint = f->color;
         d.castShadows = r->castShadows;
         d.receiveShadows = r->receiveShadows;
@@ -1277,6 +1280,7 @@ class GlRenderer final : public Renderer {
       mix(&d.vao, sizeof d.vao);
       mix(&d.firstIndex, sizeof d.firstIndex);
       mix(&d.indexCount, sizeof d.indexCount);
+      mix(&d.revision, sizeof d.revision);
       mix(&d.model, sizeof d.model);
     }
     glEnable(GL_DEPTH_TEST);
