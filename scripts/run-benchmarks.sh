@@ -8,6 +8,11 @@ if [ -z "${SNEAK_BASELINE_BINARY:-}" ]; then
   SNEAK_BASELINE_BINARY=$(bash "$(dirname "$0")/build-baseline.sh") || SNEAK_BASELINE_BINARY=""
   export SNEAK_BASELINE_BINARY
 fi
+# The window's frames likewise, beside a build of the last commit before the window's frame work.
+if [ -z "${SNEAK_WINDOW_BASELINE_BINARY:-}" ]; then
+  SNEAK_WINDOW_BASELINE_BINARY=$(bash "$(dirname "$0")/build-baseline.sh" 0772a8f) || SNEAK_WINDOW_BASELINE_BINARY=""
+  export SNEAK_WINDOW_BASELINE_BINARY
+fi
 for b in $(find "$build/bench" -type f -executable -name 'bench_*' | sort); do
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true || status=1

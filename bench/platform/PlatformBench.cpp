@@ -5,7 +5,8 @@
 // window and <= 80 MB headless. The headless house frame also runs on a build of the engine before the
 // frame-cost work ($SNEAK_BASELINE_BINARY, which scripts/run-benchmarks.sh builds with
 // scripts/build-baseline.sh), one run after the other, so both medians come from the same machine and moment:
-// target, this build's median at most half the baseline's.
+// target, this build's median at most half the baseline's. The window's frames likewise run beside a build of
+// the renderer before its frame work ($SNEAK_WINDOW_BASELINE_BINARY).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -75,6 +76,47 @@ void BM_WindowFrames(benchmark::State& state) {
   state.SetLabel(kScene);
 }
 BENCHMARK(BM_WindowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The window's frames, this build against a build of the renderer before the window's frame work
+// ($SNEAK_WINDOW_BASELINE_BINARY; scripts/run-benchmarks.sh builds it with scripts/build-baseline.sh), taking
+// turns; the best of three rounds of each. Both draw the same scene at a fixed frame time, so they draw the
+// same frames.
+void BM_WindowFramesAgainstBaseline(benchmark::State& state) {
+  const char* baseline = std::getenv("SNEAK_WINDOW_BASELINE_BINARY");
+  if (!baseline || !*baseline || !std::filesystem::exists(baseline)) {
+    return state.SkipWithError(
+        "no baseline build: set SNEAK_WINDOW_BASELINE_BINARY (scripts/build-baseline.sh 0772a8f makes one)");
+  }
+  const std::string args =
+      "--scene " + kScene + " --width 1280 --height 720 --no-vsync --fixed-dt 0.0166667 --frames 600 --stats";
+  Run ours, theirs;
+  const auto best = [](Run& kept, const Run& r, int round) {
+    kept.median = round == 0 ? r.median : std::min(kept.median, r.median);
+    kept.p99 = round == 0 ? r.p99 : std::min(kept.p99, r.p99);
+    kept.firstFrame = round == 0 ? r.firstFrame : std::min(kept.firstFrame, r.firstFrame);
+    kept.peakMb = std::max(kept.peakMb, r.peakMb);
+  };
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      const Run now = RunGame(args), before = RunGame(args, baseline);
+      if (!now.ok || !before.ok) return state.SkipWithError("a windowed run failed");
+      best(ours, now, round);
+      best(theirs, before, round);
+    }
+  }
+  state.counters["median_ms"] = ours.median;
+  state.counters["p99_ms"] = ours.p99;
+  state.counters["p99_target_ms"] = 12;
+  state.counters["first_frame_ms"] = ours.firstFrame;
+  state.counters["first_frame_target_ms"] = 300;
+  state.counters["peak_MB"] = ours.peakMb;
+  state.counters["baseline_median_ms"] = theirs.median;
+  state.counters["baseline_p99_ms"] = theirs.p99;
+  state.counters["baseline_first_frame_ms"] = theirs.firstFrame;
+  state.counters["baseline_peak_MB"] = theirs.peakMb;
+  state.SetLabel(kScene);
+}
+BENCHMARK(BM_WindowFramesAgainstBaseline)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFrames(benchmark::State& state) {
   Run r;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -34,7 +38,32 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-std::unique_ptr<Font> Font::Load(const std::string& path) {
+namespace {
+
+constexpr char kCacheMagic[8] = {'S', 'N', 'K', 'F', 'O', 'N', 'T', '1'};
+constexpr size_t kGlyphCount = (126 - 32 + 1) + (255 - 160 + 1);
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+  const auto* b = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+  return h;
+}
+
+}  // namespace
+
+std::filesystem::path Font::DefaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "sneakout" / "fonts";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".cache" / "sneakout" / "fonts";
+  }
+  return {};
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path) { return Load(path, DefaultCacheDir()); }
+
+std::unique_ptr<Font> Font::Load(const std::string& path, const std::filesystem::path& cacheDir) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("Font: cannot open {}", path);
@@ -47,13 +76,24 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     return nullptr;
   }
   auto font = std::unique_ptr<Font>(new Font());
+  // The cache's name: the font's bytes and everything that shapes its atlas.
+  uint64_t key = Fnv(1469598103934665603ULL, ttf.data(), ttf.size());
+  const float layout[] = {kAtlasSize, kBakePixels, kSdfPadding, kOnEdge, kPerTexel};
+  key = Fnv(key, layout, sizeof layout);
+  std::filesystem::path cacheFile;
+  if (!cacheDir.empty()) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.sdf", static_cast<unsigned long long>(key));
+    cacheFile = cacheDir / name;
+    if (font->ReadCache(cacheFile, key)) return font;
+  }
   font->atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
   // The top-left texels are solid (deep inside), for plain rects; glyphs go below the first kSolidRows rows.
   constexpr int kSolidRows = 8;
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) font->atlas_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
-  // Each glyph is a distance field: 128 on its outline, rising 128 / kSdfPadding per texel inwards, so the
-  // outline can be found at any scale.
+  // Each glyph is a distance field: kOnEdge on its outline, rising kPerTexel per texel inwards and falling
+  // as fast outwards, so the outline (and a rim round it) can be found at any scale.
   const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
   // The fields take a while each, so they are made on several threads and then packed in order.
   struct Field {
@@ -71,8 +111,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     auto work = [&] {
       for (size_t i = next++; i < codepoints.size(); i = next++) {
         Field& f = fields[i];
-        f.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(codepoints[i]), kSdfPadding, 128,
-                                      128.0f / kSdfPadding, &f.w, &f.h, &f.xoff, &f.yoff);
+        f.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(codepoints[i]), kSdfPadding, kOnEdge, kPerTexel,
+                                      &f.w, &f.h, &f.xoff, &f.yoff);
       }
     };
     std::vector<std::thread> pool;
@@ -126,13 +166,89 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   font->ascent_ = ascent * scale / kBakePixels;
   font->lineGap_ = (ascent - descent + gap) * scale / kBakePixels;
+  if (!cacheFile.empty() && !full) font->WriteCache(cacheFile, key);
   return font;
+}
+
+// The cache file: magic, key, ascent and line gap, the glyphs in order, the atlas, and a checksum of all that
+// came before it. Anything short, long or not adding up is not used (and is made again and replaced).
+bool Font::ReadCache(const std::filesystem::path& file, uint64_t key) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  char magic[8];
+  uint64_t storedKey = 0, checksum = 0;
+  float metrics[2];
+  std::vector<Glyph> glyphs(kGlyphCount);
+  std::vector<uint8_t> atlas(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+  const auto read = [&](void* p, size_t n) { return static_cast<bool>(in.read(static_cast<char*>(p), n)); };
+  if (!read(magic, sizeof magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0) return false;
+  if (!read(&storedKey, sizeof storedKey) || storedKey != key) return false;
+  if (!read(metrics, sizeof metrics) || !read(glyphs.data(), glyphs.size() * sizeof(Glyph)) ||
+      !read(atlas.data(), atlas.size()) || !read(&checksum, sizeof checksum)) {
+    return false;
+  }
+  if (in.peek() != std::ifstream::traits_type::eof()) return false;
+  uint64_t sum = Fnv(1469598103934665603ULL, &storedKey, sizeof storedKey);
+  sum = Fnv(sum, metrics, sizeof metrics);
+  sum = Fnv(sum, glyphs.data(), glyphs.size() * sizeof(Glyph));
+  sum = Fnv(sum, atlas.data(), atlas.size());
+  if (sum != checksum) return false;
+  for (const Glyph& g : glyphs) {
+    const bool inside = g.x0 >= 0 && g.y0 >= 0 && g.x1 <= kAtlasSize && g.y1 <= kAtlasSize && g.x0 <= g.x1 &&
+                        g.y0 <= g.y1 && std::isfinite(g.advance) && std::isfinite(g.xoff) && std::isfinite(g.yoff) &&
+                        std::isfinite(g.xoff2) && std::isfinite(g.yoff2);
+    if (!inside) return false;
+  }
+  if (!std::isfinite(metrics[0]) || !std::isfinite(metrics[1])) return false;
+  ascent_ = metrics[0];
+  lineGap_ = metrics[1];
+  ascii_.assign(glyphs.begin(), glyphs.begin() + (126 - 32 + 1));
+  latin1_.assign(glyphs.begin() + (126 - 32 + 1), glyphs.end());
+  atlas_ = std::move(atlas);
+  fromCache_ = true;
+  return true;
+}
+
+void Font::WriteCache(const std::filesystem::path& file, uint64_t key) const {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  const float metrics[2] = {ascent_, lineGap_};
+  std::vector<Glyph> glyphs = ascii_;
+  glyphs.insert(glyphs.end(), latin1_.begin(), latin1_.end());
+  uint64_t sum = Fnv(1469598103934665603ULL, &key, sizeof key);
+  sum = Fnv(sum, metrics, sizeof metrics);
+  sum = Fnv(sum, glyphs.data(), glyphs.size() * sizeof(Glyph));
+  sum = Fnv(sum, atlas_.data(), atlas_.size());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(kCacheMagic, sizeof kCacheMagic);
+    out.write(reinterpret_cast<const char*>(&key), sizeof key);
+    out.write(reinterpret_cast<const char*>(metrics), sizeof metrics);
+    out.write(reinterpret_cast<const char*>(glyphs.data()),
+              static_cast<std::streamsize>(glyphs.size() * sizeof(Glyph)));
+    out.write(reinterpret_cast<const char*>(atlas_.data()), static_cast<std::streamsize>(atlas_.size()));
+    out.write(reinterpret_cast<const char*>(&sum), sizeof sum);
+    if (!out) {
+      std::filesystem::remove(temp, ec);
+      return;  // a read-only or full disk: the fields are made again next time
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) std::filesystem::remove(temp, ec);
 }
 
 const Font::Glyph* Font::Find(uint32_t cp) const {
   if (cp >= 32 && cp <= 126) return &ascii_[cp - 32];
   if (cp >= 160 && cp <= 255) return &latin1_[cp - 160];
   return &ascii_['?' - 32];
+}
+
+float Font::EdgeOutside(float outlinePixels, float pixelSize) const {
+  if (!(outlinePixels > 0) || !(pixelSize > 0)) return kOnEdge / 255.0f;
+  const float texels = std::min(outlinePixels * kBakePixels / pixelSize, kSdfPadding - 1.0f);
+  return (kOnEdge - texels * kPerTexel) / 255.0f;
 }
 
 float Font::LineWidth(std::string_view line, float pixelSize) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,12 +19,21 @@ class Font {
  public:
   static constexpr int kAtlasSize = 1024;
   static constexpr float kBakePixels = 48;
-  static constexpr int kSdfPadding = 6;  // texels of field round each glyph
+  static constexpr int kSdfPadding = 6;                     // texels of field round each glyph
+  static constexpr unsigned char kOnEdge = 128;             // the field's value on a glyph's outline
+  static constexpr float kPerTexel = 128.0f / kSdfPadding;  // how much it changes per texel at the bake size
   // The font every text uses unless it names another; from fonts-dejavu-core.
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  // Null (and a log line) when the file is missing or not a font.
+  // Null (and a log line) when the file is missing or not a font. Making the fields takes a while, so they are
+  // kept in `cacheDir` (DefaultCacheDir() unless given; empty: not kept) under a name that changes with the
+  // font file and the atlas's layout, and read from there on the next start.
   static std::unique_ptr<Font> Load(const std::string& path);
+  static std::unique_ptr<Font> Load(const std::string& path, const std::filesystem::path& cacheDir);
+  // $XDG_CACHE_HOME/sneakout/fonts, else ~/.cache/sneakout/fonts; empty without either.
+  static std::filesystem::path DefaultCacheDir();
+  // Whether this font's fields came from the cache rather than being made.
+  bool fromCache() const { return fromCache_; }
 
   // One glyph placed on screen: the quad in pixels (origin bottom-left, y up) and its atlas coordinates.
   struct Quad {
@@ -42,6 +52,11 @@ class Font {
   // Breaks text into lines no wider than `maxWidth` (at word boundaries; an over-long word stays whole).
   std::vector<std::string> Wrap(std::string_view text, float pixelSize, float maxWidth) const;
 
+  // The atlas value (0..1) that lies `outlinePixels` outside the glyphs' outlines at `pixelSize`: text drawn
+  // with this as its edge is the glyphs grown by that rim. The fields reach kSdfPadding texels out at the bake
+  // size, so a rim is drawn at most a little less than that wide.
+  float EdgeOutside(float outlinePixels, float pixelSize) const;
+
   // The atlas: kAtlasSize x kAtlasSize distance bytes (128 on an outline, more inside). Its top-left 4x4 texels
   // are solid, for plain rects.
   const std::vector<uint8_t>& atlas() const { return atlas_; }
@@ -55,7 +70,11 @@ class Font {
   };
   const Glyph* Find(uint32_t codepoint) const;
 
+  bool ReadCache(const std::filesystem::path& file, uint64_t key);
+  void WriteCache(const std::filesystem::path& file, uint64_t key) const;
+
   std::vector<uint8_t> atlas_;
+  bool fromCache_ = false;
   std::vector<Glyph> ascii_;   // 32..126
   std::vector<Glyph> latin1_;  // 160..255
   float ascent_ = 0.8f;        // in lines of the bake size

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,7 @@ namespace {
 constexpr int kMaxJoints = 64;
 constexpr int kMaxPointLights = 8;
 constexpr int kShadowSize = 2048;
+constexpr float kOccluderSize = 2.5f;  // metres across its box: a surface drawn to the depth first
 
 // ---- shaders
 
@@ -66,6 +68,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+#ifdef SHADOW
+// Where the point lies in the light's map, nudged off its surface by one and a half texels: worked out per
+// vertex (it varies linearly, and per pixel it was a good part of a lit pixel's cost).
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadow;  // unused, strength, texel size in metres, soft
+out vec4 vShadow;
+#endif
+invariant gl_Position;  // the same depth as the depth-only pass gives, so the lit pass meets it exactly
 void main() {
 #ifdef SKIN
   mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
@@ -79,6 +89,9 @@ void main() {
   gl_Position = uViewProj * world;
   vWorld = world.xyz;
   vNormal = normal;
+#ifdef SHADOW
+  vShadow = uShadowMatrix * vec4(world.xyz + normal * (uShadow.z * 1.5 / max(length(normal), 1e-4)), 1.0);
+#endif
   vColor = aColor;
   vUv = aUv;
 })";
@@ -107,7 +120,6 @@ uniform vec4 uPointPos[8];    // position, range
 uniform vec4 uPointColor[8];  // colour times intensity
 uniform vec4 uPointSpot[8];   // direction, cosine of the half angle (-2 for a point light)
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
 uniform vec4 uShadow;  // unused, strength, texel size in metres, soft
 uniform int uShadowFromSpot;  // 0: the sun casts the shadows; i + 1: point light i (a spot)
 uniform vec4 uFog;  // mode (1 linear, 2 exp, 3 exp2), start or density, end
@@ -115,9 +127,9 @@ uniform vec3 uFogColor;
 out vec4 frag;
 
 #ifdef SHADOW
-float Shadow(vec3 n) {
-  vec3 p = vWorld + n * (uShadow.z * 1.5);
-  vec4 s = uShadowMatrix * vec4(p, 1.0);
+in vec4 vShadow;
+float Shadow() {
+  vec4 s = vShadow;
   s.xyz /= s.w;
   s.xyz = s.xyz * 0.5 + 0.5;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
@@ -172,7 +184,7 @@ void main() {
   float sun = max(dot(n, -uLightDir), 0.0);
   float shade = 1.0;
 #ifdef SHADOW
-  if (uShadowFromSpot == 0 && sun > 0.0) shade = Shadow(n);
+  if (uShadowFromSpot == 0 && sun > 0.0) shade = Shadow();
 #endif
   vec3 light = uAmbient * diffuseColor + diffuseColor * sun * uLightColor * shade;
 #if defined(SPEC) || defined(POINTS)
@@ -192,7 +204,7 @@ void main() {
     fall *= fall;
     if (uPointSpot[i].w > -1.5) fall *= smoothstep(uPointSpot[i].w, uPointSpot[i].w + 0.05, dot(-l, uPointSpot[i].xyz));
 #ifdef SHADOW
-    if (uShadowFromSpot == i + 1) fall *= Shadow(n);
+    if (uShadowFromSpot == i + 1) fall *= Shadow();
 #endif
     float nl = max(dot(n, l), 0.0);
     light += diffuseColor * nl * uPointColor[i].rgb * fall;
@@ -222,14 +234,16 @@ layout(location = 5) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uJoints[64];
+invariant gl_Position;
 void main() {
 #ifdef SKIN
   mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-  gl_Position = uViewProj * (skin * vec4(aPos, 1.0));
+  vec4 world = skin * vec4(aPos, 1.0);
 #else
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+  vec4 world = uModel * vec4(aPos, 1.0);
 #endif
+  gl_Position = uViewProj * world;
 })";
 
 const char* kDepthFs = R"(
@@ -258,18 +272,22 @@ const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEdge;
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
+out float vEdge;
 void main() {
   gl_Position = uProj * vec4(aPos, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
+  vEdge = aEdge;
 })";
 
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vEdge;
 uniform sampler2D uTex;
 uniform int uRgba;
 out vec4 frag;
@@ -278,9 +296,11 @@ void main() {
     frag = vColor * texture(uTex, vUv);
     return;
   }
-  float d = texture(uTex, vUv).r;  // the font atlas: a distance field in its red channel
+  // The font atlas: a distance field in its red channel. A glyph is drawn where the field is above its edge
+  // (the outline's value; lower for the rim of an outlined text, which is drawn under the glyphs).
+  float d = texture(uTex, vUv).r;
   float w = max(fwidth(d) * 0.7, 1e-4);
-  frag = vec4(vColor.rgb, vColor.a * clamp((d - 0.5) / w + 0.5, 0.0, 1.0));
+  frag = vec4(vColor.rgb, vColor.a * clamp((d - vEdge) / w + 0.5, 0.0, 1.0));
 })";
 
 GLuint Compile(GLenum type, const std::string& source) {
@@ -409,6 +429,16 @@ struct UiVertex {
   Vec2 position;
   Vec2 uv;
   Color color;
+  float edge;  // the distance field's value on the edge drawn (the glyphs' outline, or further out for a rim)
+};
+
+// A glyph's own outline in the atlas (and what plain rects, on the solid texels, are always inside of).
+constexpr float kGlyphEdge = Font::kOnEdge / 255.0f;
+
+// The rim drawn round a text's glyphs; none at width 0.
+struct TextOutline {
+  Color color = Color::Black();
+  float pixels = 0;
 };
 
 // A MeshFilter's mesh on the GPU. Vertex-painted meshes that are not static are checked for new colours every
@@ -427,7 +457,27 @@ struct GpuMesh {
 struct GpuModelMesh {
   std::weak_ptr<const ModelMesh> source;
   GLuint vao = 0, vbo = 0, ebo = 0;
+  // Each submesh's own box (a house's walls are one mesh whose submeshes are its rooms' papers), so a part
+  // out of view is culled and the parts sort nearest first on their own; and how far its blend shapes can
+  // move a vertex.
+  std::vector<std::pair<Vec3, Vec3>> submeshBounds;
+  float blendReach = 0;
 };
+
+// The box a box takes under a transform.
+void WorldBox(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
+  const Vec3 centre = Vec3(m * Vec4((lo + hi) * 0.5f, 1));
+  const Vec3 half = (hi - lo) * 0.5f;
+  const glm::mat3 r(m);
+  const Vec3 extent{std::abs(r[0].x) * half.x + std::abs(r[1].x) * half.y + std::abs(r[2].x) * half.z,
+                    std::abs(r[0].y) * half.x + std::abs(r[1].y) * half.y + std::abs(r[2].y) * half.z,
+                    std::abs(r[0].z) * half.x + std::abs(r[1].z) * half.y + std::abs(r[2].z) * half.z};
+  outLo = centre - extent;
+  outHi = centre + extent;
+}
+
+// How far `p` is from the box (0 inside it).
+float DistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) { return glm::length(glm::clamp(p, lo, hi) - p); }
 
 // A skinned mesh with blend shapes in use: its own vertices, blended on the CPU when the weights change.
 struct BlendedMesh {
@@ -479,6 +529,8 @@ struct Frustum {
     planes[4] = t[3] + t[2];
     planes[5] = t[3] - t[2];
   }
+  // Whether a world box may be seen.
+  bool SeesBox(Vec3 lo, Vec3 hi) const { return Sees(Mat4(1), lo, hi); }
   // Whether a box (local bounds under `model`) may be seen.
   bool Sees(const Mat4& model, Vec3 lo, Vec3 hi) const {
     const Vec3 centre = Vec3(model * Vec4((lo + hi) * 0.5f, 1));
@@ -511,9 +563,12 @@ struct DrawItem {
   bool receiveShadows = true;
   bool blended = false;
   bool masked = false;
-  bool legacy = false;  // a MeshFilter without a renderer: lit as it always was
-  bool hasUvs = false;  // false: textures tile by world position
+  bool legacy = false;    // a MeshFilter without a renderer: lit as it always was
+  bool hasUvs = false;    // false: textures tile by world position
+  bool moving = false;    // bent by bones, or moved lately: drawn into the shadows every frame, not kept
+  uint64_t revision = 0;  // a MeshFilter's mesh rebuilt in place casts a new shadow
   float distance = 0;
+  Vec3 lo{0}, hi{0};  // the world box it is drawn in
 };
 
 // One text laid out: glyph quads relative to its box's origin, line by line, kept while the text, its size
@@ -568,6 +623,8 @@ class GlRenderer final : public Renderer {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, edge));
 
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -587,6 +644,14 @@ class GlRenderer final : public Renderer {
   }
 
   ~GlRenderer() override {
+    if (stats_.frames > 0) {
+      const double n = static_cast<double>(stats_.frames);
+      Log::Info(
+          "Renderer: {} frames; a frame {:.0f} lit draws ({:.0f} triangles, {:.0f} program changes), {:.0f} depth "
+          "draws; the still shadows drawn {} times",
+          stats_.frames, stats_.draws / n, stats_.triangles / n, stats_.programChanges / n, stats_.depthDraws / n,
+          stats_.stillShadowDraws);
+    }
     ui::Text::SetMeasureFunction(nullptr);
     for (auto& [key, m] : meshes_) Free(m);
     for (auto& [key, m] : modelMeshes_) Free(m);
@@ -600,6 +665,8 @@ class GlRenderer final : public Renderer {
     glDeleteTextures(1, &white_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (stillMap_) glDeleteTextures(1, &stillMap_);
+    if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
     for (auto& [key, p] : lit_) glDeleteProgram(p.id);
     if (depthProgram_) glDeleteProgram(depthProgram_);
     if (depthSkinProgram_) glDeleteProgram(depthSkinProgram_);
@@ -613,6 +680,9 @@ class GlRenderer final : public Renderer {
     width_ = width;
     height_ = height;
     ++frame_;
+    ++stats_.frames;
+    jointPool_.clear();
+    frameJoints_.clear();
     Camera* camera = Camera::Rendering(world);
     Collect(world, camera);
     bool shadows = false;
@@ -624,16 +694,19 @@ class GlRenderer final : public Renderer {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The UI is laid out first: where an opaque panel or bar will cover the screen, the scene is not shaded.
+    ui_.clear();
+    uiRuns_.clear();
+    coveredRects_.clear();
+    UseTexture(atlas_, false);
+    if (camera) AddLabels(*camera);
+    AddCanvases(world);
     if (camera) {
+      HideCovered();
       DrawScene(world, *camera, shadows);
       DrawParticles(*camera);
       if (options.gizmos) DrawGizmos(world, *camera);
     }
-    ui_.clear();
-    uiRuns_.clear();
-    UseTexture(atlas_, false);
-    if (camera) AddLabels(*camera);
-    AddCanvases(world);
     FlushUi();
     if (frame_ % 600 == 0) CollectDead();
   }
@@ -750,6 +823,7 @@ class GlRenderer final : public Renderer {
         ++it;
       }
     }
+    std::erase_if(motion_, [&](const auto& m) { return m.second.lastFrame + 600 < frame_; });
     for (auto it = layouts_.begin(); it != layouts_.end();) {
       if (it->second.lastFrame + 600 < frame_) {
         it = layouts_.erase(it);
@@ -871,6 +945,21 @@ class GlRenderer final : public Renderer {
     g.source = mesh;
     MakeModelBuffers(g);
     UploadModel(g, *mesh);
+    for (const ModelMesh::Submesh& sub : mesh->submeshes) {
+      Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+      for (uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount && i < mesh->indices.size(); ++i) {
+        const Vec3& p = mesh->positions[mesh->indices[i]];
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      if (lo.x > hi.x) lo = hi = Vec3(0);
+      g.submeshBounds.emplace_back(lo, hi);
+    }
+    for (const BlendShape& shape : mesh->blendShapes) {
+      float most = 0;
+      for (const Vec3& d : shape.positions) most = std::max(most, glm::length(d));
+      g.blendReach += most;
+    }
     return &modelMeshes_.emplace(mesh.get(), g).first->second;
   }
 
@@ -942,128 +1031,215 @@ class GlRenderer final : public Renderer {
 
   // ---- the frame's draw list
 
-  void BuildDrawList(const Camera& camera, const Mat4& viewProj) {
+  // What is drawn within `frustum` (everything when null), each with its world box; seen from `eye` for the
+  // nearest-first order. For the shadows only the casters, each marked moving or still.
+  void BuildDrawList(Vec3 eye, const Frustum* frustum, bool casters) {
     items_.clear();
-    jointPool_.clear();
-    const Frustum frustum(viewProj);
-    const Vec3 eye = camera.transform().position();
+    const auto seen = [&](Vec3 lo, Vec3 hi) { return !frustum || frustum->SeesBox(lo, hi); };
+    const auto place = [&](DrawItem& d, ObjectId id, bool bent) {
+      d.distance = DistanceToBox(eye, d.lo, d.hi) + 0.001f * glm::length((d.lo + d.hi) * 0.5f - eye);
+      if (casters) d.moving = bent || Moved(id, d.model);
+    };
     for (MeshFilter* f : filters_) {
       if (!f->visible || !f->mesh || f->mesh->indices.empty() || !f->isActiveAndEnabled()) continue;
+      if (casters && f->color.a < 0.999f) continue;
       GpuMesh* g = Prepare(f->mesh, f->isStatic);
-      const Mat4& m = f->transform().localToWorldMatrix();
-      if (!frustum.Sees(m, g->boundsMin, g->boundsMax)) continue;
       DrawItem d;
+      d.model = f->transform().localToWorldMatrix();
+      WorldBox(d.model, g->boundsMin, g->boundsMax, d.lo, d.hi);
+      if (!seen(d.lo, d.hi)) continue;
       d.vao = g->vao;
       d.indexCount = g->indexCount;
-      d.model = m;
+      d.revision = g->revision;
       d.material = &legacyMaterial_;
       d.tint = f->color;
       d.legacy = true;
       d.blended = f->color.a < 0.999f;
-      d.distance = glm::length(Vec3(m * Vec4((g->boundsMin + g->boundsMax) * 0.5f, 1)) - eye);
+      place(d, f->Id(), false);
       items_.push_back(d);
     }
     for (MeshRenderer* r : renderers_) {
+      if (casters && !r->castShadows) continue;
       auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
       std::shared_ptr<const ModelMesh> mesh = r->sharedMeshPtr();
       const Mat4& m = r->transform().localToWorldMatrix();
-      GLuint vao = 0;
-      Vec3 lo{0}, hi{0};
-      size_t submeshes = 1;
-      bool modelMesh = false;
-      int joints = -1, jointCount = 0;
       if (mesh && !mesh->indices.empty()) {
-        modelMesh = true;
-        submeshes = mesh->submeshes.size();
+        GpuModelMesh* shared = PrepareModel(mesh);
+        GLuint vao = shared->vao;
+        int joints = -1, jointCount = 0;
+        Vec3 lo{0}, hi{0};
         if (skinned && mesh->skinned()) {
-          std::vector<Mat4>& scratch = jointScratch_;
-          skinned->JointMatrices(scratch);
-          if (scratch.empty() || scratch.size() > static_cast<size_t>(kMaxJoints)) continue;
-          joints = static_cast<int>(jointPool_.size());
-          jointCount = static_cast<int>(scratch.size());
-          jointPool_.insert(jointPool_.end(), scratch.begin(), scratch.end());
+          if (!Joints(*skinned, joints, jointCount)) continue;
           vao = PrepareSkinned(*skinned, mesh)->vao;
-        } else {
-          vao = (skinned ? PrepareSkinned(*skinned, mesh) : PrepareModel(mesh))->vao;
-          lo = mesh->boundsMin;
-          hi = mesh->boundsMax;
-          if (!frustum.Sees(m, lo, hi)) continue;
+          // Each vertex lies among where its bones take it, so inside the boxes the bones take the mesh's box to.
+          const Vec3 reach(shared->blendReach);
+          lo = Vec3(std::numeric_limits<float>::max());
+          hi = -lo;
+          for (int j = 0; j < jointCount; ++j) {
+            Vec3 a, b;
+            WorldBox(jointPool_[static_cast<size_t>(joints + j)], mesh->boundsMin - reach, mesh->boundsMax + reach, a,
+                     b);
+            lo = glm::min(lo, a);
+            hi = glm::max(hi, b);
+          }
+          if (!seen(lo, hi)) continue;
+        } else if (skinned) {
+          vao = PrepareSkinned(*skinned, mesh)->vao;
+        }
+        for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
+          const ModelMesh::Submesh& sub = mesh->submeshes[s];
+          if (sub.indexCount == 0) continue;
+          DrawItem d;
+          d.model = m;
+          if (joints >= 0) {
+            d.lo = lo;
+            d.hi = hi;
+          } else {
+            const Vec3 reach(shared->blendReach);
+            const auto& box = shared->submeshBounds[s];
+            WorldBox(m, box.first - reach, box.second + reach, d.lo, d.hi);
+            if (!seen(d.lo, d.hi)) continue;
+          }
+          d.material = r->MaterialFor(s).get();
+          d.blended = d.material->alphaMode == MaterialAlpha::Blend || d.material->baseColor.a < 0.999f;
+          // What takes no light throws no shadow: the sky round the level, a lamp's glowing shade.
+          if (casters && (d.blended || d.material->unlit)) continue;
+          d.vao = vao;
+          d.indexCount = static_cast<GLsizei>(sub.indexCount);
+          d.firstIndex = sub.firstIndex;
+          d.joints = joints;
+          d.jointCount = jointCount;
+          d.castShadows = r->castShadows;
+          d.receiveShadows = r->receiveShadows;
+          d.masked = d.material->alphaMode == MaterialAlpha::Mask;
+          d.vertexColors = d.material->vertexColors;
+          d.hasUvs = !mesh->uvs.empty();
+          place(d, r->Id(), joints >= 0 || skinned);
+          items_.push_back(d);
         }
       } else if (!r->model) {
         MeshFilter* f = r->GetComponent<MeshFilter>();
         if (!f || !f->visible || !f->mesh || f->mesh->indices.empty()) continue;
         GpuMesh* g = Prepare(f->mesh, f->isStatic);
-        if (!frustum.Sees(m, g->boundsMin, g->boundsMax)) continue;
-        vao = g->vao;
-        lo = g->boundsMin;
-        hi = g->boundsMax;
         DrawItem d;
-        d.vao = vao;
-        d.indexCount = g->indexCount;
         d.model = m;
+        WorldBox(m, g->boundsMin, g->boundsMax, d.lo, d.hi);
+        if (!seen(d.lo, d.hi)) continue;
         d.material = r->MaterialFor(0).get();
+        d.blended = d.material->alphaMode == MaterialAlpha::Blend || f->color.a < 0.999f;
+        if (casters && (d.blended || d.material->unlit)) continue;
+        d.vao = g->vao;
+        d.indexCount = g->indexCount;
+        d.revision = g->revision;
         d.tint = f->color;
         d.castShadows = r->castShadows;
         d.receiveShadows = r->receiveShadows;
-        d.blended = d.material->alphaMode == MaterialAlpha::Blend || f->color.a < 0.999f;
         d.masked = d.material->alphaMode == MaterialAlpha::Mask;
         d.vertexColors = d.material->vertexColors;
-        d.distance = glm::length(Vec3(m * Vec4((lo + hi) * 0.5f, 1)) - eye);
-        items_.push_back(d);
-        continue;
-      } else {
-        continue;
-      }
-      const Vec3 centre =
-          joints >= 0 ? Vec3(jointPool_[static_cast<size_t>(joints)][3]) : Vec3(m * Vec4((lo + hi) * 0.5f, 1));
-      const float distance = glm::length(centre - eye);
-      for (size_t s = 0; modelMesh && s < submeshes; ++s) {
-        const ModelMesh::Submesh& sub = mesh->submeshes[s];
-        if (sub.indexCount == 0) continue;
-        DrawItem d;
-        d.vao = vao;
-        d.indexCount = static_cast<GLsizei>(sub.indexCount);
-        d.firstIndex = sub.firstIndex;
-        d.model = m;
-        d.material = r->MaterialFor(s).get();
-        d.joints = joints;
-        d.jointCount = jointCount;
-        d.castShadows = r->castShadows;
-        d.receiveShadows = r->receiveShadows;
-        d.blended = d.material->alphaMode == MaterialAlpha::Blend || d.material->baseColor.a < 0.999f;
-        d.masked = d.material->alphaMode == MaterialAlpha::Mask;
-        d.vertexColors = d.material->vertexColors;
-        d.hasUvs = !mesh->uvs.empty();
-        d.distance = distance;
+        place(d, r->Id(), false);
         items_.push_back(d);
       }
     }
   }
 
+  // A skinned renderer's joint matrices, worked out once a frame however many lists draw it.
+  bool Joints(SkinnedMeshRenderer& r, int& offset, int& count) {
+    auto [it, fresh] = frameJoints_.try_emplace(&r, -1, 0);
+    if (fresh) {
+      std::vector<Mat4>& scratch = jointScratch_;
+      r.JointMatrices(scratch);
+      if (!scratch.empty() && scratch.size() <= static_cast<size_t>(kMaxJoints)) {
+        it->second = {static_cast<int>(jointPool_.size()), static_cast<int>(scratch.size())};
+        jointPool_.insert(jointPool_.end(), scratch.begin(), scratch.end());
+      }
+    }
+    offset = it->second.first;
+    count = it->second.second;
+    return offset >= 0;
+  }
+
+  // Whether a caster stands somewhere else than it stood a short while ago (its world matrix, compared).
+  bool Moved(ObjectId id, const Mat4& model) {
+    constexpr uint64_t kStillFrames = 30;  // half a second still, and it is kept in the still shadows again
+    Motion& m = motion_[id];
+    if (m.lastFrame != 0 && m.model != model) m.movedFrame = frame_;
+    m.model = model;
+    m.lastFrame = frame_;
+    return m.movedFrame != 0 && frame_ - m.movedFrame < kStillFrames;
+  }
+
   // ---- shadows
 
+  // Two depth maps from the light: the still casters' (drawn again only when one of them, the light or the
+  // region changes), and the one the frame reads: a copy of it with the moving casters (the people bent by
+  // their bones, a door swinging) drawn over, where they stand now and where they stood the frame before.
+  // 16-bit depth is plenty over the few tens of metres a light's region spans.
   bool EnsureShadowMap() {
-    if (shadowFbo_) return true;
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (shadowFbo_) return shadowOk_;
+    bool ok = true;
+    for (int i = 0; i < 2; ++i) {
+      GLuint& tex = i == 0 ? shadowMap_ : stillMap_;
+      GLuint& fbo = i == 0 ? shadowFbo_ : stillFbo_;
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glGenFramebuffers(1, &fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+      glDrawBuffer(GL_NONE);
+      glReadBuffer(GL_NONE);
+      ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) Log::Warn("Renderer: no shadow map on this device; drawn without shadows");
     shadowOk_ = ok;
     return ok;
+  }
+
+  // The light's view of the casters. A directional light covers the still casters' whole extent when it is no
+  // more than twice its shadow distance across (a house: fixed, so the still map is kept while the camera
+  // walks about), else a square of that size round the camera, moved in steps of half its shadow distance.
+  void ShadowMatrix(const Light& light, const Camera& camera) {
+    const Vec3 dir = light.direction();
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    const Quat facing = math::LookRotation(dir, up);
+    if (light.type != LightType::Directional) {
+      const Mat4 view = camera_math::View(light.transform().position(), facing);
+      shadowMatrix_ =
+          camera_math::Perspective(std::clamp(light.spotAngle, 1.0f, 170.0f), 1, 0.1f, std::max(light.range, 0.2f)) *
+          view;
+      shadowTexel_ = 0.02f;
+      return;
+    }
+    const Mat4 toLight = camera_math::View(Vec3(0), facing);
+    Vec3 lo(std::numeric_limits<float>::max()), hi = -lo;
+    for (const DrawItem& d : items_) {
+      if (d.moving) continue;  // the region stays put while the people walk about in it
+      Vec3 a, b;
+      WorldBox(toLight, d.lo, d.hi, a, b);
+      lo = glm::min(lo, a);
+      hi = glm::max(hi, b);
+    }
+    if (lo.x > hi.x) lo = hi = Vec3(0);
+    const float reach = std::max(light.shadowDistance, 1.0f);
+    float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f + 1;  // a metre round it, for the people at its edge
+    Vec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    if (half > reach) {
+      half = reach;
+      const Vec3 eye = Vec3(toLight * Vec4(camera.transform().position(), 1));
+      const float step = reach * 0.5f;
+      centre = {std::round(eye.x / step) * step, std::round(eye.y / step) * step};
+    }
+    const Vec3 from = Vec3(glm::mat4_cast(facing) * Vec4(centre.x, centre.y, lo.z - 5, 1));
+    shadowMatrix_ = glm::orthoLH_NO(-half, half, -half, half, 0.1f, hi.z - lo.z + 10) * camera_math::View(from, facing);
+    shadowTexel_ = 2 * half / kShadowSize;
   }
 
   // Draws the caster's depth; false when no light casts shadows.
@@ -1077,69 +1253,137 @@ class GlRenderer final : public Renderer {
       if (!shadowCaster_ || rank(*l) > rank(*shadowCaster_)) shadowCaster_ = l;
     }
     (void)world;
-    if (!shadowCaster_ || !EnsureShadowMap() || !shadowOk_) return false;
+    if (!shadowCaster_ || !EnsureShadowMap()) return false;
     if (!DepthProgram(false) || !DepthProgram(true)) return false;
-    const Light& light = *shadowCaster_;
-    const Vec3 dir = light.direction();
-    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-    const Quat facing = math::LookRotation(dir, up);
-    if (light.type == LightType::Directional) {
-      const float radius = std::max(light.shadowDistance, 1.0f) * 0.5f;
-      Vec3 centre = camera.transform().position() + camera.transform().forward() * radius;
-      // Snapped to whole texels in the light's frame, so shadows do not crawl as the camera moves.
-      const Mat4 rot = glm::mat4_cast(glm::inverse(facing));
-      Vec3 local = Vec3(rot * Vec4(centre, 1));
-      const float texel = 2 * radius / kShadowSize;
-      local.x = std::floor(local.x / texel) * texel;
-      local.y = std::floor(local.y / texel) * texel;
-      centre = Vec3(glm::mat4_cast(facing) * Vec4(local, 1));
-      const float depth = radius + 60;
-      const Mat4 view = camera_math::View(centre - dir * depth, facing);
-      shadowMatrix_ = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, depth + radius + 20) * view;
-      shadowTexel_ = texel;
-    } else {
-      const Mat4 view = camera_math::View(light.transform().position(), facing);
-      shadowMatrix_ =
-          camera_math::Perspective(std::clamp(light.spotAngle, 1.0f, 170.0f), 1, 0.1f, std::max(light.range, 0.2f)) *
-          view;
-      shadowTexel_ = 0.02f;
+    const Vec3 eye = camera.transform().position();
+    BuildDrawList(eye, nullptr, /*casters=*/true);
+    ShadowMatrix(*shadowCaster_, camera);
+    const Frustum frustum(shadowMatrix_);
+    // The still casters in the light's view, and what tells whether their map still holds.
+    uint64_t key = 1469598103934665603ULL;
+    const auto mix = [&key](const void* data, size_t n) {
+      const auto* b = static_cast<const uint8_t*>(data);
+      for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 1099511628211ULL;
+    };
+    mix(&shadowMatrix_, sizeof shadowMatrix_);
+    std::vector<const DrawItem*>& still = stillItems_;
+    std::vector<const DrawItem*>& moving = movingItems_;
+    still.clear();
+    moving.clear();
+    for (const DrawItem& d : items_) {
+      if (!frustum.SeesBox(d.lo, d.hi)) continue;
+      if (d.moving) {
+        moving.push_back(&d);
+        continue;
+      }
+      still.push_back(&d);
+      mix(&d.vao, sizeof d.vao);
+      mix(&d.firstIndex, sizeof d.firstIndex);
+      mix(&d.indexCount, sizeof d.indexCount);
+      mix(&d.revision, sizeof d.revision);
+      mix(&d.model, sizeof d.model);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    BuildDrawList(camera, shadowMatrix_);  // everything the light sees; the camera's list is built afterwards
+    glViewport(0, 0, kShadowSize, kShadowSize);
     for (const GLuint program : {depthProgram_, depthSkinProgram_}) {
       glUseProgram(program);
       glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, &shadowMatrix_[0][0]);
     }
+    // Where the moving casters are now, in texels of the map (with a margin for the filter and the offsets).
+    std::vector<ShadowRect> now;
+    for (const DrawItem* d : moving) now.push_back(LightRect(d->lo, d->hi));
+    Merge(now);
+    if (key != stillKey_) {
+      stillKey_ = key;
+      ++stats_.stillShadowDraws;
+      glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawDepth(still);
+      lastMoving_ = {{0, 0, kShadowSize, kShadowSize}};
+    }
+    // Back to the still map where the moving ones were and are, then those drawn where they are now.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    std::vector<ShadowRect> restore = lastMoving_;
+    restore.insert(restore.end(), now.begin(), now.end());
+    Merge(restore);
+    for (const ShadowRect& r : restore) {
+      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    DrawDepth(moving);
+    lastMoving_ = std::move(now);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    return true;
+  }
+
+  struct ShadowRect {
+    int x0, y0, x1, y1;  // texels, x1 and y1 past the end
+  };
+
+  // The texels of the map a world box falls on.
+  ShadowRect LightRect(Vec3 lo, Vec3 hi) const {
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+    for (int c = 0; c < 8; ++c) {
+      const Vec4 p = shadowMatrix_ * Vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1);
+      if (p.w <= 1e-4f) return {0, 0, kShadowSize, kShadowSize};  // behind a spot light: all of it
+      x0 = std::min(x0, p.x / p.w);
+      x1 = std::max(x1, p.x / p.w);
+      y0 = std::min(y0, p.y / p.w);
+      y1 = std::max(y1, p.y / p.w);
+    }
+    const auto texel = [](float ndc, float grow) {
+      return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * kShadowSize + grow)), 0, kShadowSize);
+    };
+    return {texel(x0, -3), texel(y0, -3), texel(x1, 4), texel(y1, 4)};
+  }
+
+  // Joins overlapping rects (a figure's parts share one), so each texel is copied once.
+  static void Merge(std::vector<ShadowRect>& rects) {
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t i = 0; i < rects.size() && !joined; ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+          ShadowRect& a = rects[i];
+          const ShadowRect& b = rects[j];
+          if (a.x0 > b.x1 || b.x0 > a.x1 || a.y0 > b.y1 || b.y0 > a.y1) continue;
+          a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+          rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+          joined = true;
+          break;
+        }
+      }
+    }
+    std::erase_if(rects, [](const ShadowRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; });
+  }
+
+  // Depth only, for the shadow maps or the camera's first pass, with the view-projection already set.
+  void DrawDepth(const std::vector<const DrawItem*>& items) {
     GLuint current = 0;
-    for (const DrawItem& d : items_) {
-      if (!d.castShadows || d.blended) continue;
-      const GLuint program = d.joints >= 0 ? depthSkinProgram_ : depthProgram_;
+    for (const DrawItem* d : items) {
+      const GLuint program = d->joints >= 0 ? depthSkinProgram_ : depthProgram_;
       if (program != current) {
         glUseProgram(program);
         current = program;
       }
-      if (d.joints >= 0) {
-        glUniformMatrix4fv(glGetUniformLocation(program, "uJoints"), d.jointCount, GL_FALSE,
-                           &jointPool_[static_cast<size_t>(d.joints)][0][0]);
+      if (d->joints >= 0) {
+        glUniformMatrix4fv(glGetUniformLocation(program, "uJoints"), d->jointCount, GL_FALSE,
+                           &jointPool_[static_cast<size_t>(d->joints)][0][0]);
       } else {
-        glUniformMatrix4fv(glGetUniformLocation(program, "uModel"), 1, GL_FALSE, &d.model[0][0]);
+        glUniformMatrix4fv(glGetUniformLocation(program, "uModel"), 1, GL_FALSE, &d->model[0][0]);
       }
-      glBindVertexArray(d.vao);
-      glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(d.firstIndex * sizeof(uint32_t)));
+      glBindVertexArray(d->vao);
+      ++stats_.depthDraws;
+      glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(d->firstIndex * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_BLEND);
-    return true;
   }
 
   // ---- the scene
@@ -1272,6 +1516,7 @@ class GlRenderer final : public Renderer {
     if (p.id != boundProgram_) {
       glUseProgram(p.id);
       boundProgram_ = p.id;
+      ++stats_.programChanges;
     }
     if (p.frame != frame_) SetFrameUniforms(p);
     if (d.joints >= 0) {
@@ -1309,13 +1554,16 @@ class GlRenderer final : public Renderer {
       glBindVertexArray(d.vao);
       boundVao_ = d.vao;
     }
+    ++stats_.draws;
+    stats_.triangles += static_cast<uint64_t>(d.indexCount / 3);
     glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(d.firstIndex * sizeof(uint32_t)));
   }
 
   void DrawScene(World& world, const Camera& camera, bool shadows) {
     const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
-    BuildDrawList(camera, viewProj);
+    const Frustum frustum(viewProj);
+    BuildDrawList(camera.transform().position(), &frustum, /*casters=*/false);
     // Opaque nearest first, then blended farthest first.
     std::vector<const DrawItem*> opaque, blended;
     for (const DrawItem& d : items_) (d.blended ? blended : opaque).push_back(&d);
@@ -1348,6 +1596,21 @@ class GlRenderer final : public Renderer {
     framePoints_ = false;
     for (Light* l : lights_) framePoints_ = framePoints_ || (l->type != LightType::Directional && l->intensity > 0);
     frameFog_ = RenderSettings::Of(world).fog;
+    // The big surfaces (floors, walls, ceilings: few triangles over much of the screen) first lay down their
+    // depth alone, so that the lit pass shades each of their pixels once, whichever room's wall comes first.
+    std::vector<const DrawItem*>& occluders = stillItems_;
+    occluders.clear();
+    for (const DrawItem* d : opaque) {
+      if (!d->masked && d->joints < 0 && glm::length(d->hi - d->lo) > kOccluderSize) occluders.push_back(d);
+    }
+    if (!occluders.empty() && DepthProgram(false)) {
+      glUseProgram(depthProgram_);
+      glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      DrawDepth(occluders);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthFunc(GL_LEQUAL);
+    }
     for (const DrawItem* d : opaque) Draw(*d);
     if (!blended.empty()) {
       glDepthMask(GL_FALSE);
@@ -1413,10 +1676,14 @@ class GlRenderer final : public Renderer {
 
   // ---- 2D: labels and the UI, one batch of textured triangles.
 
-  void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2 uvA, Vec2 uvC, Color color) {
+  void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2 uvA, Vec2 uvC, Color color, float edge = kGlyphEdge) {
     const Vec2 uvB{uvC.x, uvA.y}, uvD{uvA.x, uvC.y};
-    ui_.insert(ui_.end(),
-               {{a, uvA, color}, {b, uvB, color}, {c, uvC, color}, {a, uvA, color}, {c, uvC, color}, {d, uvD, color}});
+    ui_.insert(ui_.end(), {{a, uvA, color, edge},
+                           {b, uvB, color, edge},
+                           {c, uvC, color, edge},
+                           {a, uvA, color, edge},
+                           {c, uvC, color, edge},
+                           {d, uvD, color, edge}});
   }
 
   void SolidRect(Vec2 min, Vec2 max, Color color, float rotationDegrees = 0) {
@@ -1443,7 +1710,7 @@ class GlRenderer final : public Renderer {
       const float a1 = 1.5707963f - 6.2831853f * std::min(static_cast<float>(i + 1), segments * fill) / segments;
       const Vec2 p0 = center + Vec2{std::cos(a0), std::sin(a0)} * radius;
       const Vec2 p1 = center + Vec2{std::cos(a1), std::sin(a1)} * radius;
-      ui_.insert(ui_.end(), {{center, s, color}, {p0, s, color}, {p1, s, color}});
+      ui_.insert(ui_.end(), {{center, s, color, kGlyphEdge}, {p0, s, color, kGlyphEdge}, {p1, s, color, kGlyphEdge}});
     }
   }
 
@@ -1470,7 +1737,33 @@ class GlRenderer final : public Renderer {
       UseTexture(atlas_, false);
       return;
     }
+    if (color.a >= 0.999f && e.rotationDegrees == 0) Covers(min, max);
     SolidRect(min, max, color, e.rotationDegrees);
+  }
+
+  // An opaque rect of the UI: the whole pixels it covers are not shaded by the scene below (only big ones: a
+  // cutscene's bars, a full-screen panel; a button's worth is not worth the clear).
+  void Covers(Vec2 min, Vec2 max) {
+    const int x0 = std::max(0, static_cast<int>(std::ceil(min.x))),
+              y0 = std::max(0, static_cast<int>(std::ceil(min.y)));
+    const int x1 = std::min(width_, static_cast<int>(std::floor(max.x)));
+    const int y1 = std::min(height_, static_cast<int>(std::floor(max.y)));
+    if (x1 - x0 < 64 || y1 - y0 < 32 || (x1 - x0) * (y1 - y0) < 16384) return;
+    if (coveredRects_.size() < 16) coveredRects_.push_back({x0, y0, x1, y1});
+  }
+
+  // The covered pixels get the nearest depth there is, so every surface of the scene behind them fails the
+  // depth test before it is shaded.
+  void HideCovered() {
+    if (coveredRects_.empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(0);
+    for (const ShadowRect& r : coveredRects_) {
+      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepth(1);
+    glDisable(GL_SCISSOR_TEST);
   }
 
   // ---- pictures: a sprite that names a PNG in the content folder ("Icons/Pliers") is drawn as that picture.
@@ -1545,20 +1838,27 @@ class GlRenderer final : public Renderer {
   }
 
   // Text inside a rect, wrapped to its width, placed by the anchor; lines off the screen are skipped. Returns
-  // the end of the last line (caret).
+  // the end of the last line (caret). An outline is the same glyphs drawn first with a lower edge in its colour,
+  // all of them before any glyph, so a rim never covers the letter beside it.
   Vec2 DrawText(const void* owner, std::string_view text, const ui::Rect& rect, float pixelSize, ui::TextAnchor anchor,
-                Color color) {
+                Color color, const TextOutline& outline = {}) {
     const TextLayout& l = Layout(owner, text, pixelSize, rect, anchor);
     const Vec2 origin{rect.x, rect.y};
     const float screenTop = static_cast<float>(height_);
-    for (const TextLayout::Line& line : l.lines) {
-      if (origin.y + line.bottom > screenTop || origin.y + line.top < 0) continue;
-      for (const Font::Quad& q : line.quads) {
-        const Vec2 mn = q.min + origin, mx = q.max + origin;
-        if (mx.x < 0 || mn.x > static_cast<float>(width_)) continue;
-        Quad(mn, {mx.x, mn.y}, mx, {mn.x, mx.y}, q.uvMin, q.uvMax, color);
+    const auto glyphs = [&](Color c, float edge) {
+      for (const TextLayout::Line& line : l.lines) {
+        if (origin.y + line.bottom > screenTop || origin.y + line.top < 0) continue;
+        for (const Font::Quad& q : line.quads) {
+          const Vec2 mn = q.min + origin, mx = q.max + origin;
+          if (mx.x < 0 || mn.x > static_cast<float>(width_)) continue;
+          Quad(mn, {mx.x, mn.y}, mx, {mn.x, mx.y}, q.uvMin, q.uvMax, c, edge);
+        }
       }
+    };
+    if (outline.pixels > 0 && outline.color.a > 0.001f) {
+      glyphs(outline.color, font_->EdgeOutside(outline.pixels, pixelSize));
     }
+    glyphs(color, kGlyphEdge);
     return l.caret + origin;
   }
 
@@ -1574,7 +1874,8 @@ class GlRenderer final : public Renderer {
       const float size = std::round(pixels * 4) / 4;
       const Vec2 extent = font_->Measure(label->text(), size);
       const ui::Rect r{s.x - extent.x * 0.5f - 1, s.y - extent.y * 0.5f, extent.x + 2, extent.y};
-      DrawText(label, label->text(), r, size, ui::TextAnchor::MiddleCenter, label->color);
+      const TextOutline outline{label->outlineColor, label->outlineWidth * focal / s.z};
+      DrawText(label, label->text(), r, size, ui::TextAnchor::MiddleCenter, label->color, outline);
     }
   }
 
@@ -1589,13 +1890,14 @@ class GlRenderer final : public Renderer {
         } else if (auto* text = dynamic_cast<ui::Text*>(e.graphic)) {
           const Color color = Mul(text->color, e.alpha);
           const float pixels = static_cast<float>(text->fontSize) * scale;
+          const TextOutline outline{Mul(text->outlineColor, e.alpha), text->outlineWidth * scale};
           Vec2 caret;
           const bool empty = text->text().empty();
           if (text->richText) {
             const std::string plain = text->PlainText();
-            caret = DrawText(text, plain, e.rect, pixels, text->alignment, color);
+            caret = DrawText(text, plain, e.rect, pixels, text->alignment, color, outline);
           } else {
-            caret = DrawText(text, text->text(), e.rect, pixels, text->alignment, color);
+            caret = DrawText(text, text->text(), e.rect, pixels, text->alignment, color, outline);
           }
           const bool caretHere = focused && focused->textComponent.Get() == text;
           if (caretHere && std::fmod(now, 1.0) < 0.5) {
@@ -1638,7 +1940,23 @@ class GlRenderer final : public Renderer {
   GLuint boundProgram_ = 0, depthSkinProgram_ = 0;
   GLuint depthProgram_ = 0, unlitProgram_ = 0, uiProgram_ = 0, atlas_ = 0, white_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
-  GLuint shadowMap_ = 0, shadowFbo_ = 0;
+  GLuint shadowMap_ = 0, shadowFbo_ = 0;  // what the frame reads
+  GLuint stillMap_ = 0, stillFbo_ = 0;    // the still casters alone
+  uint64_t stillKey_ = 0;                 // the still casters and the light's view the still map was drawn for
+  std::vector<ShadowRect> lastMoving_;    // where the moving casters were drawn into the frame's map
+  std::vector<ShadowRect> coveredRects_;  // screen pixels an opaque part of the UI covers this frame
+  std::vector<const DrawItem*> stillItems_, movingItems_;
+  struct Motion {
+    Mat4 model{1};
+    uint64_t movedFrame = 0;
+    uint64_t lastFrame = 0;
+  };
+  std::unordered_map<ObjectId, Motion, IdHash> motion_;
+  std::unordered_map<const SkinnedMeshRenderer*, std::pair<int, int>> frameJoints_;
+  // What the frames cost, for the log at the end.
+  struct Stats {
+    uint64_t frames = 0, draws = 0, depthDraws = 0, stillShadowDraws = 0, triangles = 0, programChanges = 0;
+  } stats_;
   bool shadowOk_ = false;
   Light* shadowCaster_ = nullptr;
   Mat4 shadowMatrix_{1};

@@ -18,6 +18,9 @@ class Label final : public Component {
   float size = 0.3f;
   // Turned to face the camera; otherwise it lies in the object's XY plane, readable from its -Z side.
   bool billboard = true;
+  // A rim round every glyph (see ui::Text): `outlineWidth` in world units, like `size` (0: none).
+  Color outlineColor = Color{0, 0, 0, 1};
+  float outlineWidth = 0;
 
   const std::string& text() const { return text_; }
   void SetText(std::string_view text) { text_ = text; }

@@ -59,6 +59,9 @@ SNEAK_REFLECT(Label, [](auto& r) {
   r.Field("color", &Label::color);
   r.Field("size", &Label::size);
   r.Field("billboard", &Label::billboard);
+  r.Field("outlineColor", &Label::outlineColor);
+  // A negative rim means nothing; the renderer draws at most what the glyphs' fields reach anyway.
+  r.Field("outlineWidth", &Label::outlineWidth, content::Range{0, 10});
   r.Custom("text", [](Label& label, const content::Json& j, content::ReadContext& ctx, const content::PathRef& path) {
     std::string text;
     if (!content::Codec<std::string>::Read(j, text, ctx, path)) return false;

@@ -72,6 +72,9 @@ SNEAK_REFLECT(Text, [](auto& r) {
   r.Field("font", &Text::font);
   r.Field("alignment", &Text::alignment);
   r.Field("richText", &Text::richText);
+  r.Field("outlineColor", &Text::outlineColor);
+  // A negative rim means nothing; the renderer draws at most what the glyphs' fields reach anyway.
+  r.Field("outlineWidth", &Text::outlineWidth, content::Range{0, 100});
   r.Method("SetText", &Text::SetText);
 });
 

@@ -40,6 +40,11 @@ class Text final : public Graphic {
   std::string font;  // empty: the renderer's default font
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = false;
+  // A rim round every glyph, drawn with the glyphs from their distance fields, so a label reads on any
+  // background. The width is in canvas units, like fontSize (0: no outline); the font's fields reach about
+  // a tenth of the font size beyond each glyph, so a wider rim is drawn that wide.
+  Color outlineColor = Color{0, 0, 0, 1};
+  float outlineWidth = 0;
 
   std::string PlainText() const;
 

@@ -145,10 +145,15 @@ def figure(s, parent, name, pos, rot, color, height=0.9, active=True):
     return o
 
 
+# A dark rim round the parents' labels and arrows, so they read on the pale walls and the bright sky alike.
+LABEL_OUTLINE = {"outlineColor": [0.04, 0.04, 0.07, 0.9]}
+
+
 def status_label(s, parent, text_value, color):
     # Above the head, big enough to read across a room.
     label = s.obj("StatusLabel", parent, pos=(0, 2.25, 0), comps=[comp("Label", text=text_value, size=0.22,
-                                                                       color=color, billboard=True)])
+                                                                       color=color, billboard=True,
+                                                                       **LABEL_OUTLINE, outlineWidth=0.018)])
     return label
 
 
@@ -159,6 +164,7 @@ def label_sight(s, hud, state, who, color, alert):
     arrow = s.obj(who + "EdgeArrow", hud["root"], active=False, before=hud["howTo"], comps=[
         rect((0, 0), (170, 40)), image([0.05, 0.06, 0.1, 0.8], raycast=False)])
     arrow_text = label(s, arrow, who + "EdgeArrowText", who, 24, box=(166, 38), color=color)
+    arrow_text["components"][-1]["fields"].update(LABEL_OUTLINE, outlineWidth=2.0)
     s.add(state, comp("StatusLabelSight", obstructionMask=OBSTRUCTION_MASK, edgeArrow=ref(arrow),
                       edgeArrowText=ref(arrow_text, "Text"), who=who, arrowRange=14.0, edgeMargin=96.0,
                       restWhileShown=ref(alert)))

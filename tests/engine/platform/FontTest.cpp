@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/platform/Font.h"
 
@@ -65,6 +69,49 @@ TEST(Font, TheAtlasHoldsDistanceFieldsSharpAtAnySize) {
   }
   EXPECT_GT(inside, 2);
   EXPECT_GT(outside, 2);
+}
+
+// The fields are made once and read back from the cache on the next start; a damaged cache file is not used
+// but made again, and a start without a cache folder still has its font.
+TEST(Font, TheFieldsAreKeptInTheCacheAndADamagedCacheIsMadeAgain) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("font-cache-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto made = Font::Load(Font::kDefaultPath, dir);
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->fromCache());
+  auto kept = Font::Load(Font::kDefaultPath, dir);
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->fromCache());
+  EXPECT_EQ(kept->atlas(), made->atlas());
+  EXPECT_EQ(kept->Measure("Father is Watching TV", 24).x, made->Measure("Father is Watching TV", 24).x);
+  std::vector<Font::Quad> a, b;
+  made->LayoutLine("Mother", {0, 0}, 30, [&](const Font::Quad& q) { a.push_back(q); });
+  kept->LayoutLine("Mother", {0, 0}, 30, [&](const Font::Quad& q) { b.push_back(q); });
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].uvMin, b[i].uvMin);
+
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  const std::filesystem::path file = std::filesystem::directory_iterator(dir)->path();
+  const auto size = std::filesystem::file_size(file);
+  for (const char* damage : {"flip", "cut"}) {
+    if (std::string(damage) == "flip") {
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(static_cast<std::streamoff>(size / 2));
+      f.put('\x5a');
+    } else {
+      std::filesystem::resize_file(file, size - 100);
+    }
+    auto again = Font::Load(Font::kDefaultPath, dir);
+    ASSERT_TRUE(again) << damage;
+    EXPECT_FALSE(again->fromCache()) << damage;
+    EXPECT_EQ(again->atlas(), made->atlas()) << damage;
+    EXPECT_TRUE(Font::Load(Font::kDefaultPath, dir)->fromCache()) << damage << ": the cache was written again";
+  }
+  std::filesystem::remove_all(dir);
+  auto uncached = Font::Load(Font::kDefaultPath, std::filesystem::path());
+  ASSERT_TRUE(uncached);
+  EXPECT_FALSE(uncached->fromCache());
 }
 
 TEST(Font, MissingFileGivesNull) { EXPECT_EQ(Font::Load("/no/such/font.ttf"), nullptr); }

@@ -72,4 +72,47 @@ TEST(UiSceneFileTest, ControlsWiredInASceneFileWork) {
   EXPECT_EQ(w->Find("PausePanel"), nullptr);  // hidden by the scene-wired listener
 }
 
+// The outline of a text as a scene file writes it, and a width that cannot be drawn refused with its path.
+TEST(UiSceneFileTest, ATextsOutlineLoadsAndANegativeWidthIsRefused) {
+  sneak::test::TestWorld w;
+  const auto build = [&](const char* fields) {
+    const std::string json = std::string(R"({"objects": [{"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"id": 2, "name": "Label", "components": [{"type": "RectTransform"},
+          {"type": "Text", "fields": )") +
+                             fields + "}]}]}]}";
+    Scene scene(w.world(), "Outline", 0);
+    std::string error;
+    try {
+      content::BuildSceneFromJson(scene, content::Json::parse(json), "outline.json");
+    } catch (const content::ContentError& e) {
+      error = e.what();
+    }
+    struct Loaded {
+      bool built = false;
+      Color color;
+      float width = 0;
+      std::string error;
+    } out;
+    out.error = error;
+    if (!scene.roots().empty()) {
+      if (const Text* text = scene.roots()[0]->GetComponentInChildren<Text>(true)) {
+        out = {true, text->outlineColor, text->outlineWidth, error};
+      }
+    }
+    scene.DestroyAll();
+    return out;
+  };
+  const auto drawn = build(R"({"text": "Father", "outlineColor": [0.1, 0.2, 0.3, 0.9], "outlineWidth": 2.5})");
+  ASSERT_TRUE(drawn.built) << drawn.error;
+  EXPECT_EQ(drawn.color, (Color{0.1f, 0.2f, 0.3f, 0.9f}));
+  EXPECT_FLOAT_EQ(drawn.width, 2.5f);
+  const auto plain = build(R"({"text": "Father"})");
+  ASSERT_TRUE(plain.built) << plain.error;
+  EXPECT_FLOAT_EQ(plain.width, 0) << "no outline unless a scene asks for one";
+
+  const auto refused = build(R"({"text": "Father", "outlineWidth": -2})");
+  EXPECT_FALSE(refused.built);
+  EXPECT_NE(refused.error.find("outlineWidth"), std::string::npos) << refused.error;
+}
+
 }  // namespace
