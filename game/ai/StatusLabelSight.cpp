@@ -31,6 +31,14 @@ const char* StatusLabelSight::ArrowGlyph(Vec2 d) {
   return d.y >= 0 ? "^" : "v";
 }
 
+bool StatusLabelSight::PlayerViewShown(engine::World& world, const engine::Camera& main) {
+  const engine::Camera* shown = engine::Camera::Rendering(world);
+  for (const engine::Transform* t = shown ? &shown->transform() : nullptr; t; t = t->parent()) {
+    if (t == &main.transform()) return true;
+  }
+  return false;
+}
+
 void StatusLabelSight::Awake() { restLocal_ = transform().localPosition(); }
 
 void StatusLabelSight::LateUpdate() {
@@ -96,7 +104,7 @@ void StatusLabelSight::LateUpdate() {
 
   // The parent is present when the handler shows a status; an out-of-view parent near enough gets the arrow.
   const bool present = !label->text().empty() && isActiveAndEnabled();
-  arrowShown_ = present && distance <= arrowRange && (!onScreen || blocked);
+  arrowShown_ = PlayerViewShown(world(), *camera) && present && distance <= arrowRange && (!onScreen || blocked);
   if (arrowShown_) {
     Vec2 d{s.x - size.x * 0.5f, s.y - size.y * 0.5f};
     if (!inFront) d = -d;  // behind the camera the projection is mirrored

@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 
 namespace engine {
+class Camera;
 class Label;
 namespace ui {
 class Text;
@@ -50,6 +51,9 @@ class StatusLabelSight : public engine::Component {
   // Where on a screen of `size` an arrow pointing from the centre along `direction` meets the edge, `margin`
   // pixels inside it.
   static engine::Vec2 EdgePoint(engine::Vec2 direction, engine::Vec2 size, float margin);
+  // Whether the player sees through their own view now: the main camera, or a lens under it (the shake's),
+  // rather than a cutscene shot or a close-up. The edge arrows point the way only from the player's view.
+  static bool PlayerViewShown(engine::World& world, const engine::Camera& main);
   // The arrow glyph for a direction on screen.
   static const char* ArrowGlyph(engine::Vec2 direction);
 

@@ -73,7 +73,8 @@ Vec2 HintMarker::StandAside(Vec2 at, bool sideEdge, Vec2 size, float top) const 
 
 void HintMarker::LateUpdate() {
   engine::Camera* camera = engine::Camera::main(world());
-  if (!camera || retired_) {
+  // The arrows point the way from the player's own view: a cutscene shot or a close-up shows none.
+  if (!camera || retired_ || !StatusLabelSight::PlayerViewShown(world(), *camera)) {
     ShowArrow(false);
     return;
   }

@@ -386,6 +386,10 @@ def dress_people(s, by_path, by_name):
             s.obj("Model", body, pos=(0, -h / sy, 0), scale=(1 / sx, 1 / sy, 1 / sz), layer=body.get("layer"),
                   comps=[renderer(model, skinned=True)])
             hide(body)
+            # A figure with its head beside the body (the cutscene's stand-in) wears the model's head instead.
+            for part in o.get("children", []):
+                if part["name"] == "Head":
+                    hide(part)
     # The child: the boy and the girl of the main menu's choice (their primitive figures make way for the
     # models; the selection shows one of them).
     for player in by_name.get("Player", []):
