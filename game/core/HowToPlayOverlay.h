@@ -19,6 +19,9 @@ class HowToPlayOverlay : public engine::Component {
 
   engine::Ref<engine::SceneObject> panel;
   engine::Ref<engine::SceneObject> player;
+  // While this shows (the opening cutscene's letterbox), the card waits: it comes up once the child is free to
+  // move, and its time runs from then.
+  engine::Ref<engine::SceneObject> waitWhileShown;
   float showSeconds = 20;   // of game time
   float walkToDismiss = 3;  // metres the child walks
 
