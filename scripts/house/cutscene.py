@@ -147,6 +147,10 @@ def place(ctx):
     # ---- the cutscene's canvas: letterbox bars, the subtitle line, Skip (above the HUD, under the loader) ----
     letterbox = s.obj("CutsceneCanvas", active=False, comps=[
         comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortingOrder=20)])
+    # The first-time card waits for the cutscene to end, so it covers none of its shots.
+    for c in hud["root"]["components"]:
+        if c["type"] == "HowToPlayOverlay":
+            c["fields"]["waitWhileShown"] = ref(letterbox)
     s.obj("LetterboxTop", letterbox, comps=[
         comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, TOP_BAR]),
         image([0, 0, 0, 1])])

@@ -149,6 +149,17 @@ TEST_F(HouseReadabilityTest, TheFirstTimeCardShowsOnceAndTakesNoInput) {
   EXPECT_FALSE(Shown(world(), "HowToPlayPanel"));
 }
 
+// The card waits behind the opening cutscene, so it covers none of its shots, and comes up once it is over.
+TEST_F(HouseReadabilityTest, TheFirstTimeCardWaitsForTheOpeningCutscene) {
+  Load("House");
+  w.RunFor(1);
+  ASSERT_TRUE(Shown(world(), "CutsceneCanvas"));
+  EXPECT_FALSE(Shown(world(), "HowToPlayPanel"));
+  SkipOpeningCutscene();
+  EXPECT_FALSE(Shown(world(), "CutsceneCanvas"));
+  EXPECT_TRUE(Shown(world(), "HowToPlayPanel"));
+}
+
 // The pause panel cycles tips, and the padlock's close-up has a look ray of its own on the padlock's body.
 TEST_F(HouseReadabilityTest, TheTipsAndTheCloseUpsLookRayArePlaced) {
   auto* tips = Object("TipsText").GetComponent<Hint_Populate_Data>();
