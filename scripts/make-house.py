@@ -77,7 +77,8 @@ def make_loading():
                        addition=LOADER_ADDITION, wait=LOADER_WAIT, isaddedanyfirstscene=True))
 
     house_sound = s.obj("SoundManager", comps=[comp("AudioSource", loop=True, playOnAwake=False)])
-    s.add(house_sound, comp("SoundManager", data="HouseSounds", BG=ref(house_sound, "AudioSource")))
+    s.add(house_sound, comp("SoundManager", data="HouseSounds", BG=ref(house_sound, "AudioSource")),
+          comp("SharedPref"))  # the names of the level keys the sound manager stores
 
     menu_sound = s.obj("soundManager")
     # The menus' music plays through the game mixer's "Music" group, which the settings' music slider sets.
