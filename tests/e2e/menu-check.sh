@@ -6,6 +6,7 @@
 #   --event NAME       analytics.jsonl must hold this event (repeatable)
 #   --log TEXT         the game's output must hold this text (repeatable)
 set -uo pipefail
+source "$(dirname "$0")/check-lib.sh"
 game=$1
 script=$2
 shift 2
@@ -26,16 +27,7 @@ done
 data=$(mktemp -d "${TMPDIR:-/tmp}/sneakout-menu.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 if [ -n "$coins" ]; then
-  python3 - "$data/prefs.db" "$coins" <<'PY'
-import sqlite3
-import sys
-
-db = sqlite3.connect(sys.argv[1])
-db.execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) "
-           "WITHOUT ROWID")
-db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('PlayerCoins', 0, ?)", (int(sys.argv[2]),))
-db.commit()
-PY
+  seed_prefs "$data/prefs.db" "PlayerCoins=$coins"
 fi
 [ -n "$settings" ] && printf '%s\n' "$settings" >"$data/settings.json"
 

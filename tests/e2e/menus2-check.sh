@@ -3,6 +3,7 @@
 # in a fresh data directory whose preference store starts with the given integers (a fixture such as
 # "clearLevelsMode02=2"), and passes when the playthrough succeeds.
 set -uo pipefail
+source "$(dirname "$0")/check-lib.sh"
 game=$1
 script=$2
 shift 2
@@ -17,18 +18,7 @@ done
 data=$(mktemp -d "${TMPDIR:-/tmp}/sneakout-menus2.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 if [ ${#prefs[@]} -gt 0 ]; then
-  python3 - "$data/prefs.db" "${prefs[@]}" <<'PY'
-import sqlite3
-import sys
-
-db = sqlite3.connect(sys.argv[1])
-db.execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) "
-           "WITHOUT ROWID")
-for pair in sys.argv[2:]:
-    key, value = pair.split("=", 1)
-    db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, 0, ?)", (key, int(value)))
-db.commit()
-PY
+  seed_prefs "$data/prefs.db" "${prefs[@]}"
 fi
 
 out=$("$game" --headless --fixed-dt 0.0166667 --data-dir "$data" --play "$script" 2>&1)
