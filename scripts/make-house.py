@@ -138,6 +138,12 @@ def make_house():
     h.floor("FrontYardFloor", -10, 10, -12, -8, COLORS["path"])
     h.floor("StreetFloor", -12, 22, -20, -12, COLORS["street"])
     h.floor("SideYardFloor", SIDE_YARD_WEST, -10, -8, 2, COLORS["grass"])
+    # The neighbours' lawn round it, beyond the fences, so that the ground does not end where the side yard's
+    # fences do (nobody can get there).
+    for name, (x0, x1, z0, z1) in (("LawnSouthFloor", (-30, -10, -12, -8)), ("LawnStreetFloor", (-30, -12, -20, -12)),
+                                   ("LawnWestFloor", (-30, SIDE_YARD_WEST, -8, 8)),
+                                   ("LawnNorthFloor", (SIDE_YARD_WEST, -10, 2, 8))):
+        h.floor(name, x0, x1, z0, z1, COLORS["grass"])
 
     # ---- walls (door gaps are (centre, width) along the wall) ----
     h.wall("WallNorth", (-10, 8), (10, 8))
@@ -422,8 +428,8 @@ def make_hud(s):
         label(s, how, f"HowToKeys{i}", keys, 21, box=(300, 34), pos=(-135, 70 - 38 * i), align="MiddleLeft")
         label(s, how, f"HowToTouch{i}", on_touch, 21, box=(260, 34), pos=(160, 70 - 38 * i), align="MiddleLeft",
               color=[0.75, 0.85, 1, 1])
-    label(s, how, "HowToGoal", "Stay out of the yellow cones on the floor: a parent who sees you chases you.", 20,
-          box=(570, 50), pos=(0, -122), color=[1, 0.9, 0.4, 1])
+    label(s, how, "HowToGoal", "Stay out of the yellow cones on the floor: a parent who sees you chases you. Only you "
+          "fit through the living room's pet door.", 20, box=(570, 56), pos=(0, -120), color=[1, 0.9, 0.4, 1])
     button(s, how, "HowToPlayCloseBtn", "Got it", (1, 1), (120, 44), (-70, -30),
            [call(root, "HowToPlayOverlay", "Dismiss")])
 

@@ -93,7 +93,8 @@ ROOMS = [  # name, x0, x1, z0, z1, floor texture, wall texture
     ("kitchen", 2, 10, 2, 8, "Tiles", "KitchenWall"),
     ("garage", 2, 10, -8, 2, "Concrete", "Concrete"),
 ]
-FLOORS = {"GardenFloor": "Grass", "SideYardFloor": "Grass", "FrontYardFloor": "Paving", "StreetFloor": "Asphalt", "Porch": "Paving"}
+FLOORS = {"GardenFloor": "Grass", "SideYardFloor": "Grass", "LawnSouthFloor": "Grass", "LawnStreetFloor": "Grass",
+          "LawnWestFloor": "Grass", "LawnNorthFloor": "Grass", "FrontYardFloor": "Paving", "StreetFloor": "Asphalt", "Porch": "Paving"}
 TILE = {"CarpetBlue": 1.5, "Wood": 2.0, "Tiles": 1.2, "Concrete": 3.0, "Grass": 3.0, "Paving": 2.0, "Asphalt": 4.0,
         "WallpaperKids": 1.5, "WallpaperLiving": 1.5, "WallpaperHall": 2.0, "KitchenWall": 1.2, "OuterWall": 3.0,
         "FenceBoards": 1.6, "Plaster": 3.0, "Roof": 2.0}
