@@ -364,9 +364,10 @@ def make_hud(s, vehicle, launcher, title=None):
     touch = s.obj("TouchControls", root, comps=[stretch(), comp("TouchControlGroup")])
     s.obj("LookArea", touch, comps=[comp("RectTransform", anchorMin=[0.4, 0], anchorMax=[0.75, 1], sizeDelta=[0, 0]),
                                      image([1, 1, 1, 0]), comp("TouchLookArea", sensitivity=0.25)])
+    # A dark disc under a white knob: the stick reads on the mall's white floor as on the asphalt.
     stick = s.obj("MoveJoystick", touch, comps=[rect((0, 0), (200, 200), (150, 150)),
-                                                image([1, 1, 1, 0.25], "Circle")])
-    knob = s.obj("Knob", stick, comps=[rect((0.5, 0.5), (80, 80)), image([1, 1, 1, 0.6], "Knob", raycast=False)])
+                                                image([0.08, 0.1, 0.16, 0.35], "Circle")])
+    knob = s.obj("Knob", stick, comps=[rect((0.5, 0.5), (80, 80)), image([1, 1, 1, 0.75], "Knob", raycast=False)])
     s.add(stick, comp("TouchJoystick", range=60, handle=ref(knob, "RectTransform")))
 
     info_box = s.obj("InfoBox", root, comps=[rect((0, 1), (300, 120), (170, -75)), image([0, 0, 0, 0.45])])
