@@ -30,6 +30,12 @@ DOOR_X = 4.0
 DOOR_W = 1.4
 EXIT_POINT = (DOOR_X, 0, 6.6)
 
+# Where the child starts (position, heading): facing the door; where drawers stand by the south wall (tidying up,
+# the kitchen), mid-room facing them, with what is open in view (and the camera not inside a drawer, as it would
+# be behind the usual start).
+START = ((-4, 0, -3.5), 30)
+STARTS = {4: ((-1.5, 0, -0.5), 190), 7: ((0.5, 0, -1.2), 180)}
+
 # (title, goal, reward, seconds); the design of each is in content/README.md.
 LEVELS = [
     ("Out of bed", "Sneak out of your room through the door.", 50, 60),
@@ -99,7 +105,8 @@ def make():
         lvl = s.obj("Level%d" % n, levels, active=False)
         level_objects.append(lvl)
         # The start is a marker for the level designer's eye in the editor and the overlay (`Reference`).
-        start = s.obj("Start", lvl, pos=(-4, 0, -3.5), rot=(0, 30, 0), comps=[comp("Reference")])
+        at, heading = STARTS.get(n, START)
+        start = s.obj("Start", lvl, pos=at, rot=(0, heading, 0), comps=[comp("Reference")])
         card = hud["goals"][n]
         # Entering the level: the child to its start, then the goal card up for a while.
         s.add(lvl, comp("MYSceneEvents", onenablecall=[call(switcher, "ControllerSwitcher", "movetopos", ref(start))]),
@@ -138,12 +145,14 @@ def drawer(ctx, name, x, z, facing_z=True, open_=False, parent=None):
     lvl = parent or ctx["level"]
     h.box(name + "Dresser", lvl, (x, 0.45, z), (0.9, 0.9, 0.6) if facing_z else (0.6, 0.9, 0.9),
           [0.5, 0.35, 0.25, 1], "Furniture")
-    step = 0.45
+    # Shut, the drawer's front stands 2 cm proud of the dresser's (0.3 from its centre; the drawer is 0.5 deep),
+    # so a shut drawer looks shut and the look ray still finds it before the dresser.
+    step, shut = 0.45, 0.07
     if facing_z:
-        closed, opened = (x, 0.6, z + 0.28 * (1 if z < 0 else -1)), (x, 0.6, z + (0.28 + step) * (1 if z < 0 else -1))
+        closed, opened = (x, 0.6, z + shut * (1 if z < 0 else -1)), (x, 0.6, z + (shut + step) * (1 if z < 0 else -1))
         size = (0.8, 0.25, 0.5)
     else:
-        closed, opened = (x + 0.28 * (1 if x < 0 else -1), 0.6, z), (x + (0.28 + step) * (1 if x < 0 else -1), 0.6, z)
+        closed, opened = (x + shut * (1 if x < 0 else -1), 0.6, z), (x + (shut + step) * (1 if x < 0 else -1), 0.6, z)
         size = (0.5, 0.25, 0.8)
     d = s.obj(name, lvl, pos=opened if open_ else closed, scale=size, layer="Interactable",
               comps=[mesh("Box", [0.85, 0.6, 0.3, 1]), comp("BoxCollider"), comp("Highlight", enabled=False)])
