@@ -461,8 +461,50 @@ struct GpuModelMesh {
   // out of view is culled and the parts sort nearest first on their own; and how far its blend shapes can
   // move a vertex.
   std::vector<std::pair<Vec3, Vec3>> submeshBounds;
+  // Whether each submesh is a closed surface wound one way round (every edge met once in each direction):
+  // its back faces are then always behind its front faces and can be left out.
+  std::vector<bool> submeshClosed;
   float blendReach = 0;
 };
+
+// Whether the triangles close into surfaces with a consistent winding: each edge, by its corners' positions
+// (a hard edge splits its vertices), is met once each way. An open sheet (a laptop's keyboard, a leaf) is not.
+bool IsClosed(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices, size_t first, size_t count) {
+  if (count == 0 || first + count > indices.size()) return false;
+  std::unordered_map<uint64_t, uint32_t> corner;  // a position's bits -> its first index, so split vertices meet
+  std::vector<uint32_t> welded;
+  welded.reserve(count);
+  const auto key = [](const Vec3& p) {
+    uint32_t b[3];
+    std::memcpy(b, &p, sizeof b);
+    uint64_t h = 1469598103934665603ULL;
+    for (uint32_t v : b) h = (h ^ v) * 1099511628211ULL;
+    return h;
+  };
+  for (size_t i = first; i < first + count; ++i) {
+    const uint32_t v = indices[i];
+    if (v >= positions.size()) return false;
+    auto [it, fresh] = corner.try_emplace(key(positions[v]), v);
+    if (!fresh && positions[it->second] != positions[v]) return false;  // two places share a key: say open
+    welded.push_back(it->second);
+  }
+  std::unordered_map<uint64_t, int> edges;  // directed edge -> times met minus times met the other way
+  for (size_t t = 0; t + 2 < welded.size(); t += 3) {
+    for (int e = 0; e < 3; ++e) {
+      const uint32_t a = welded[t + static_cast<size_t>(e)], b = welded[t + static_cast<size_t>((e + 1) % 3)];
+      if (a == b) continue;
+      if (a < b) {
+        ++edges[(uint64_t{a} << 32) | b];
+      } else {
+        --edges[(uint64_t{b} << 32) | a];
+      }
+    }
+  }
+  for (const auto& [edge, balance] : edges) {
+    if (balance != 0) return false;
+  }
+  return true;
+}
 
 // The box a box takes under a transform.
 void WorldBox(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
@@ -565,6 +607,7 @@ struct DrawItem {
   bool masked = false;
   bool legacy = false;    // a MeshFilter without a renderer: lit as it always was
   bool hasUvs = false;    // false: textures tile by world position
+  bool oneSided = false;  // a one-sided material on a closed surface: its back faces are not drawn
   bool moving = false;    // bent by bones, or moved lately: drawn into the shadows every frame, not kept
   uint64_t revision = 0;  // a MeshFilter's mesh rebuilt in place casts a new shadow
   float distance = 0;
@@ -954,6 +997,7 @@ class GlRenderer final : public Renderer {
       }
       if (lo.x > hi.x) lo = hi = Vec3(0);
       g.submeshBounds.emplace_back(lo, hi);
+      g.submeshClosed.push_back(IsClosed(mesh->positions, mesh->indices, sub.firstIndex, sub.indexCount));
     }
     for (const BlendShape& shape : mesh->blendShapes) {
       float most = 0;
@@ -1014,9 +1058,21 @@ class GlRenderer final : public Renderer {
       glGenTextures(1, &g.id);
       glBindTexture(GL_TEXTURE_2D, g.id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      // The smaller levels are made here rather than by glGenerateMipmap, which the software rasteriser runs
+      // as a draw per level (most of a first frame's time went there); the filter is the same.
+      int level = 0;
+      std::vector<uint8_t> smaller;
+      for (;;) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (w == 1 && h == 1) break;
+        HalveRgba(rgba, w, h, smaller);
+        rgba.swap(smaller);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        ++level;
+      }
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       const GLint wrap = texture->clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -1027,6 +1083,43 @@ class GlRenderer final : public Renderer {
     }
     textures_.emplace(texture.get(), g);
     return g.id;
+  }
+
+  // The next mipmap level of an RGBA picture (each side halved, rounded down, at least 1): each texel the
+  // bilinear sample of the level above at its centre, as the GPU's mipmap generation takes it, so an even side
+  // averages two texels and an odd one weighs three.
+  static void HalveRgba(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst) {
+    const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+    dst.assign(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4, 0);
+    const auto axis = [](int d, int size, int dsize, int& i0, int& i1, float& f) {
+      const float u = (static_cast<float>(d) + 0.5f) * static_cast<float>(size) / static_cast<float>(dsize) - 0.5f;
+      const float fl = std::floor(u);
+      f = u - fl;
+      i0 = std::clamp(static_cast<int>(fl), 0, size - 1);
+      i1 = std::clamp(static_cast<int>(fl) + 1, 0, size - 1);
+    };
+    for (int y = 0; y < dh; ++y) {
+      int y0, y1;
+      float fy;
+      axis(y, h, dh, y0, y1, fy);
+      for (int x = 0; x < dw; ++x) {
+        int x0, x1;
+        float fx;
+        axis(x, w, dw, x0, x1, fx);
+        const auto at = [&](int xx, int yy, int c) {
+          return static_cast<float>(
+              src[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 +
+                  static_cast<size_t>(c)]);
+        };
+        for (int c = 0; c < 4; ++c) {
+          const float top = at(x0, y0, c) * (1 - fx) + at(x1, y0, c) * fx;
+          const float bottom = at(x0, y1, c) * (1 - fx) + at(x1, y1, c) * fx;
+          const float v = top * (1 - fy) + bottom * fy;
+          dst[(static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)) * 4 +
+              static_cast<size_t>(c)] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+        }
+      }
+    }
   }
 
   // ---- the frame's draw list
@@ -1114,6 +1207,7 @@ class GlRenderer final : public Renderer {
           d.masked = d.material->alphaMode == MaterialAlpha::Mask;
           d.vertexColors = d.material->vertexColors;
           d.hasUvs = !mesh->uvs.empty();
+          d.oneSided = !d.material->doubleSided && shared->submeshClosed[s];
           place(d, r->Id(), joints >= 0 || skinned);
           items_.push_back(d);
         }
@@ -1270,10 +1364,21 @@ class GlRenderer final : public Renderer {
     std::vector<const DrawItem*>& moving = movingItems_;
     still.clear();
     moving.clear();
+    // A moving caster is drawn only when its shadow can fall in the camera's view: the sun throws it along its
+    // direction down to a couple of metres below the caster's feet, so the box swept that way holds all of it.
+    // (The people in the other rooms and out in the garden cost nothing while their shadows cannot be seen.)
+    const Frustum view(camera.ProjectionMatrix(static_cast<float>(width_) / static_cast<float>(height_)) *
+                       camera.ViewMatrix());
+    const Vec3 sun = shadowCaster_->type == LightType::Directional ? shadowCaster_->direction() : Vec3(0);
+    const auto shadowSeen = [&](const DrawItem& d) {
+      if (sun.y > -0.05f) return true;  // a spot light, or the sun at the horizon: the shadow may reach anywhere
+      const Vec3 reach = sun * ((d.hi.y - d.lo.y + 2.0f) / -sun.y);
+      return view.SeesBox(glm::min(d.lo, d.lo + reach), glm::max(d.hi, d.hi + reach));
+    };
     for (const DrawItem& d : items_) {
       if (!frustum.SeesBox(d.lo, d.hi)) continue;
       if (d.moving) {
-        moving.push_back(&d);
+        if (shadowSeen(d)) moving.push_back(&d);
         continue;
       }
       still.push_back(&d);
@@ -1363,10 +1468,26 @@ class GlRenderer final : public Renderer {
     std::erase_if(rects, [](const ShadowRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; });
   }
 
-  // Depth only, for the shadow maps or the camera's first pass, with the view-projection already set.
-  void DrawDepth(const std::vector<const DrawItem*>& items) {
+  // Depth only, for the shadow maps or the camera's first pass, with the view-projection already set. The parts
+  // of one model that follow each other in its index buffer (a figure's skin, clothes and hair) are one draw
+  // here, as a depth-only pass does not tell their materials apart. With `faceCulling` the one-sided materials'
+  // back faces are left out, as the lit pass leaves them out.
+  void DrawDepth(const std::vector<const DrawItem*>& items, bool faceCulling = false) {
     GLuint current = 0;
-    for (const DrawItem* d : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const DrawItem* d = items[i];
+      const bool oneSided = faceCulling && d->oneSided;
+      GLsizei count = d->indexCount;
+      for (; i + 1 < items.size(); ++i) {
+        const DrawItem* next = items[i + 1];
+        if (next->vao != d->vao || next->joints != d->joints ||
+            next->firstIndex != d->firstIndex + static_cast<size_t>(count) ||
+            (d->joints < 0 && next->model != d->model) || (faceCulling && next->oneSided != d->oneSided)) {
+          break;
+        }
+        count += next->indexCount;
+      }
+      if (faceCulling) SetFaceCulling(oneSided);
       const GLuint program = d->joints >= 0 ? depthSkinProgram_ : depthProgram_;
       if (program != current) {
         glUseProgram(program);
@@ -1380,10 +1501,22 @@ class GlRenderer final : public Renderer {
       }
       glBindVertexArray(d->vao);
       ++stats_.depthDraws;
-      glDrawElements(GL_TRIANGLES, d->indexCount, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(d->firstIndex * sizeof(uint32_t)));
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(d->firstIndex * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
+  }
+
+  // Back faces are skipped where a one-sided material (every model's, as its file says; not the level's painted
+  // meshes, whose material assets are two-sided unless they say otherwise) covers a closed surface, so the
+  // picture is the same: the software rasteriser then sets up and bins only the faces turned to the camera.
+  void SetFaceCulling(bool on) {
+    if (on == cullingFaces_) return;
+    cullingFaces_ = on;
+    if (on) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
   }
 
   // ---- the scene
@@ -1550,6 +1683,7 @@ class GlRenderer final : public Renderer {
     } else {
       glUniform3f(p.specular, 0, 1, math::Clamp01(m.metallic));
     }
+    SetFaceCulling(d.oneSided);
     if (d.vao != boundVao_) {
       glBindVertexArray(d.vao);
       boundVao_ = d.vao;
@@ -1574,7 +1708,11 @@ class GlRenderer final : public Renderer {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // imported and painted meshes are not always closed; draw both sides
+    // Imported and painted meshes are not always closed: both sides are drawn unless the material is one-sided.
+    // The models' triangles are wound for the engine's mirrored frame, so their front faces turn clockwise.
+    glDisable(GL_CULL_FACE);
+    cullingFaces_ = false;
+    glFrontFace(GL_CW);
     glVertexAttrib4f(2, 1, 1, 1, 1);
     glVertexAttrib2f(3, 0, 0);
     glVertexAttrib4f(4, 0, 0, 0, 0);
@@ -1607,7 +1745,7 @@ class GlRenderer final : public Renderer {
       glUseProgram(depthProgram_);
       glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      DrawDepth(occluders);
+      DrawDepth(occluders, /*faceCulling=*/true);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glDepthFunc(GL_LEQUAL);
     }
@@ -1619,6 +1757,7 @@ class GlRenderer final : public Renderer {
     }
     glBindVertexArray(0);
     boundVao_ = 0;
+    SetFaceCulling(false);
   }
 
   // Every live particle as a small square facing the camera, unlit, in one batch; they are hidden behind walls
@@ -1993,6 +2132,7 @@ class GlRenderer final : public Renderer {
     return m;
   }();
   GLuint boundVao_ = 0, boundBase_ = 0;
+  bool cullingFaces_ = false;
   int width_ = 1, height_ = 1;
   uint64_t frame_ = 0;
 };
