@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from house.building import COLORS, House, mesh  # noqa: E402
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, image, label, rect,  # noqa: E402
                          ref, stretch, text)
+from levels import visuals  # noqa: E402
 from menu import figures  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -26,6 +27,7 @@ GM = "GamePlayManagerMode2"
 
 # The room: x from -6 to 6, z from -5 to 5; the way out is the gap in the north wall at x = 4, onto the yard.
 DOOR_X = 4.0
+DOOR_W = 1.4
 EXIT_POINT = (DOOR_X, 0, 6.6)
 
 # (title, goal, reward, seconds); the design of each is in content/README.md.
@@ -54,7 +56,7 @@ def make():
     # ---- the room and the yard behind its door ----
     h.floor("RoomFloor", -6, 6, -5, 5, COLORS["hall"])
     h.floor("YardFloor", -6, 6, 5, 9, COLORS["grass"])
-    h.wall("WallNorth", (-6, 5), (6, 5), gaps=[(DOOR_X, 1.4)])
+    h.wall("WallNorth", (-6, 5), (6, 5), gaps=[(DOOR_X, DOOR_W)])
     h.wall("WallSouth", (-6, -5), (6, -5))
     h.wall("WallWest", (-6, -5), (-6, 5))
     h.wall("WallEast", (-6 + 12, -5), (6, 5))
@@ -123,6 +125,7 @@ def make():
                                            sortingOrder=30)])
     s.obj("BrightUp", fade, comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                                    image([0, 0, 0, 1], raycast=False), comp("BrightUp")])
+    visuals.dress(s, ARGS.content, DOOR_X, DOOR_W)  # the textured room, its lamp and the furniture's models
     s.write("LevelMode")
 
 
