@@ -5,8 +5,10 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourPathCorridor.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -208,6 +210,24 @@ bool NavMesh::Init(std::vector<uint8_t> data) {
   return true;
 }
 
+namespace {
+
+// Detour's crossing test (dtPointInPolygon), the same sums in the same order, here where the compiler can keep it
+// in line: an agent asks it at every step.
+bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
+  bool c = false;
+  for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+    const float* vi = &verts[i * 3];
+    const float* vj = &verts[j * 3];
+    if (((vi[2] > pt.z) != (vj[2] > pt.z)) && (pt.x < (vj[0] - vi[0]) * (pt.z - vi[2]) / (vj[2] - vi[2]) + vi[0])) {
+      c = !c;
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
 void NavMesh::BuildPortals() {
   portals_.clear();
   firstPortal_.clear();
@@ -260,6 +280,26 @@ bool NavMesh::PortalPoints(uint32_t from, uint32_t to, float* left, float* right
   return false;
 }
 
+// Detour's closestPointOnPolyBoundary: a point inside the polygon (seen from above) is its own answer, which is
+// what the funnel's two ends nearly always are; the rest is left to Detour.
+bool NavMesh::ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const {
+  if (portalsComplete_ && ref) {
+    unsigned salt = 0, it = 0, ip = 0;
+    mesh_->decodePolyId(ref, salt, it, ip);
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    if (it == 0 && tile->salt == salt && ip + 1 < firstPortal_.size()) {
+      const dtPoly& poly = tile->polys[ip];
+      float verts[DT_VERTS_PER_POLYGON * 3];
+      for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly.verts[v] * 3]);
+      if (PointInOutline({pos[0], pos[1], pos[2]}, verts, poly.vertCount)) {
+        dtVcopy(closest, pos);
+        return true;
+      }
+    }
+  }
+  return dtStatusSucceed(query_->closestPointOnPolyBoundary(ref, pos, closest));
+}
+
 namespace {
 
 // Adds a corner, or replaces the flags and polygon of the last one when it is the same point. True while there is
@@ -290,9 +330,9 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
     return 0;
   }
   float closestStartPos[3];
-  if (dtStatusFailed(query_->closestPointOnPolyBoundary(path[0], startPos, closestStartPos))) return 0;
+  if (!ClosestOnBoundary(path[0], startPos, closestStartPos)) return 0;
   float closestEndPos[3];
-  if (dtStatusFailed(query_->closestPointOnPolyBoundary(path[pathSize - 1], endPos, closestEndPos))) return 0;
+  if (!ClosestOnBoundary(path[pathSize - 1], endPos, closestEndPos)) return 0;
   int count = 0;
   if (!AppendCorner(closestStartPos, DT_STRAIGHTPATH_START, path[0], straightPath, straightPathFlags, straightPathRefs,
                     count, maxStraightPath)) {
@@ -334,7 +374,7 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
         }
         if (!found) {
           // path[i + 1] is not a neighbour: end at the point of path[i] nearest to the end.
-          if (dtStatusFailed(query_->closestPointOnPolyBoundary(path[i], endPos, closestEndPos))) return count;
+          if (!ClosestOnBoundary(path[i], endPos, closestEndPos)) return count;
           AppendCorner(closestEndPos, 0, path[i], straightPath, straightPathFlags, straightPathRefs, count,
                        maxStraightPath);
           return count;
@@ -483,24 +523,6 @@ void NavMesh::GetOutline(uint64_t polygon, Outline& out) const {
   }
 }
 
-namespace {
-
-// Detour's crossing test (dtPointInPolygon), the same sums in the same order, here where the compiler can keep it
-// in line: an agent asks it at every step.
-bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
-  bool c = false;
-  for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
-    const float* vi = &verts[i * 3];
-    const float* vj = &verts[j * 3];
-    if (((vi[2] > pt.z) != (vj[2] > pt.z)) && (pt.x < (vj[0] - vi[0]) * (pt.z - vi[2]) / (vj[2] - vi[2]) + vi[0])) {
-      c = !c;
-    }
-  }
-  return c;
-}
-
-}  // namespace
-
 bool NavMesh::HeightOver(const Outline& outline, Vec3 point, float& height) const {
   if (!outline.ground || !PointInOutline(point, outline.verts, outline.count)) return false;
   if (!std::isnan(outline.levelHeight)) {
@@ -532,6 +554,55 @@ uint64_t NavMesh::NearestPolygon(Vec3 point, Vec3 extents, Vec3& nearest) const 
   slot = {point, extents, ref, found};
   nearest = found;
   return ref;
+}
+
+bool NavMesh::MoveAlongSurface(uint32_t startRef, Vec3 start, Vec3 end, Vec3& result, uint32_t* visited,
+                               int& visitedCount, int maxVisited) const {
+  constexpr int kMaxVisited = static_cast<int>(std::size(MoveAnswer{}.visited));
+  maxVisited = std::min(maxVisited, kMaxVisited);
+  for (const MoveAnswer& a : moveAnswers_) {
+    if (a.startRef == startRef && startRef != 0 && a.maxVisited == maxVisited &&
+        std::memcmp(&a.start, &start, sizeof(Vec3)) == 0 && std::memcmp(&a.end, &end, sizeof(Vec3)) == 0) {
+      result = a.result;
+      visitedCount = a.visitedCount;
+      std::copy(a.visited, a.visited + a.visitedCount, visited);
+      return a.ok;
+    }
+  }
+  MoveAnswer answer;
+  answer.startRef = startRef;
+  answer.maxVisited = maxVisited;
+  answer.start = start;
+  answer.end = end;
+  answer.result = start;
+  answer.ok = dtStatusSucceed(query_->moveAlongSurface(startRef, &start.x, &end.x, filter_.get(), &answer.result.x,
+                                                       answer.visited, &answer.visitedCount, maxVisited));
+  if (!answer.ok) answer.visitedCount = 0;
+  result = answer.result;
+  visitedCount = answer.visitedCount;
+  std::copy(answer.visited, answer.visited + answer.visitedCount, visited);
+  if (startRef != 0) moveAnswers_[nextMoveAnswer_++ % std::size(moveAnswers_)] = answer;
+  return answer.ok;
+}
+
+bool NavMesh::MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
+  constexpr int kMaxVisited = 16;  // as the corridor's own
+  const int count = corridor.getPathCount();
+  // The agents' corridors hold up to kMaxPathPolys polygons; a longer one is left to Detour.
+  if (count <= 0 || count > kMaxPathPolys) return corridor.moveTargetPosition(&to.x, query_, filter_.get());
+  const float* from = corridor.getTarget();
+  Vec3 result;
+  dtPolyRef visited[kMaxVisited];
+  int visitedCount = 0;
+  if (!MoveAlongSurface(corridor.getPath()[count - 1], {from[0], from[1], from[2]}, to, result, visited, visitedCount,
+                        kMaxVisited)) {
+    return false;
+  }
+  dtPolyRef path[kMaxPathPolys];
+  std::copy(corridor.getPath(), corridor.getPath() + count, path);
+  const int merged = dtMergeCorridorEndMoved(path, count, kMaxPathPolys, visited, visitedCount);
+  corridor.setCorridor(&result.x, path, merged);
+  return true;
 }
 
 int NavMesh::polygonCount() const {

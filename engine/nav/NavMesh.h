@@ -10,6 +10,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtPathCorridor;
 class dtQueryFilter;
 
 namespace engine {
@@ -95,6 +96,17 @@ class NavMesh {
   // none. The last answers are remembered: guards chasing one target all ask about the same point in a frame.
   uint64_t NearestPolygon(Vec3 point, Vec3 extents, Vec3& nearest) const;
 
+  // Detour's moveAlongSurface from `start` (on polygon `startRef`) towards `end`: where the walk over the surface
+  // ends and the polygons it crossed (at most `maxVisited`, at most 16); false when it cannot start. The last
+  // answers are remembered: guards chasing one target move their corridors' ends from the same spot to the same
+  // spot in a frame.
+  bool MoveAlongSurface(uint32_t startRef, Vec3 start, Vec3 end, Vec3& result, uint32_t* visited, int& visitedCount,
+                        int maxVisited) const;
+
+  // The corridor's moveTargetPosition (its end walked over the surface to `to`, the polygons crossed joined on),
+  // with the walk asked of MoveAlongSurface above. False, leaving the corridor alone, when the walk cannot start.
+  bool MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const;
+
   // The corners of the corridor `path` (polygon refs, `count` of them) from `start` to `end`, at most
   // `maxCorners`, as Detour's path corridor finds them: the string-pulled path with the corners closer than 1 cm
   // to `start` dropped, flags DT_STRAIGHTPATH_*. The portals between neighbouring polygons come from a table made
@@ -127,6 +139,7 @@ class NavMesh {
   };
   void BuildPortals();
   bool PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const;
+  bool ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const;
   int StraightPath(const float* startPos, const float* endPos, const uint32_t* path, int pathSize, float* straightPath,
                    unsigned char* straightPathFlags, uint32_t* straightPathRefs, int maxStraightPath) const;
   std::vector<Portal> portals_;
@@ -139,6 +152,17 @@ class NavMesh {
   };
   mutable NearestAnswer nearestAnswers_[4];
   mutable unsigned nextNearestAnswer_ = 0;
+  struct MoveAnswer {
+    uint32_t startRef = 0;  // 0: empty
+    int maxVisited = 0;
+    Vec3 start{0}, end{0};
+    bool ok = false;
+    Vec3 result{0};
+    int visitedCount = 0;
+    uint32_t visited[16] = {};
+  };
+  mutable MoveAnswer moveAnswers_[8];
+  mutable unsigned nextMoveAnswer_ = 0;
 };
 
 }  // namespace engine

@@ -191,7 +191,7 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   if (Flat(target - from) > std::max(kFollowReach, kFollowShare * remaining_)) return false;
   dtPathCorridor& corridor = detour_->corridor;
   NavMesh* mesh = detour_->mesh;
-  if (!corridor.moveTargetPosition(&target.x, mesh->query(), &mesh->filter())) return false;
+  if (!mesh->MoveCorridorTarget(corridor, target)) return false;
   Vec3 reached(corridor.getTarget()[0], corridor.getTarget()[1], corridor.getTarget()[2]);
   // The target slid along the surface; if a wall held it back, plan properly instead.
   if (Flat(reached - target) > 0.1f) return false;
@@ -200,7 +200,7 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   float surface = reached.y;
   if (dtStatusSucceed(mesh->query()->getPolyHeight(corridor.getLastPoly(), &reached.x, &surface))) {
     reached.y = surface;
-    corridor.moveTargetPosition(&reached.x, mesh->query(), &mesh->filter());
+    mesh->MoveCorridorTarget(corridor, reached);
   }
   const float moved = math::Distance(reached, from);
   destination_ = reached;

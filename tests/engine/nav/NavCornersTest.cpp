@@ -114,6 +114,57 @@ TEST_F(NavCornersTest, CornersAreTheOnesDetoursCorridorFinds) {
   EXPECT_GT(bent, 40) << "the maze should bend most paths";
 }
 
+// Moving a corridor's end through the navmesh (which remembers the walks it was asked for) leaves the corridor as
+// Detour's own move does: the same polygons and the same end, also when the same move is asked again, as guards
+// chasing one target do.
+TEST_F(NavCornersTest, MovingTheCorridorsEndIsDetoursMove) {
+  engine::NavMesh& mesh = BuildMaze();
+  dtNavMeshQuery* query = mesh.query();
+  const dtQueryFilter* filter = &mesh.filter();
+  const float extents[3] = {1, 2, 1};
+  engine::Random rng(5);
+  dtPathCorridor theirs, ours;
+  ASSERT_TRUE(theirs.init(512));
+  ASSERT_TRUE(ours.init(512));
+  int grown = 0;
+  for (int trial = 0; trial < 100; ++trial) {
+    const Vec3 from{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
+    const Vec3 to{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
+    dtPolyRef startRef = 0, endRef = 0;
+    Vec3 start, end;
+    query->findNearestPoly(&from.x, extents, filter, &startRef, &start.x);
+    query->findNearestPoly(&to.x, extents, filter, &endRef, &end.x);
+    if (!startRef || !endRef) continue;
+    dtPolyRef path[512];
+    int count = 0;
+    query->findPath(startRef, endRef, &start.x, &end.x, filter, path, &count, 512);
+    for (dtPathCorridor* c : {&theirs, &ours}) {
+      c->reset(startRef, &start.x);
+      c->setCorridor(&end.x, path, count);
+    }
+    Vec3 target = end;
+    for (int move = 0; move < 6; ++move) {
+      target += Vec3(rng.Range(-2.0f, 2.0f), move % 2 ? 0.5f : 0.0f, rng.Range(-2.0f, 2.0f));
+      // A twin of our corridor makes the same move after it: the navmesh answers the twin from memory.
+      dtPathCorridor twin;
+      ASSERT_TRUE(twin.init(512));
+      twin.reset(ours.getFirstPoly(), ours.getPos());
+      twin.setCorridor(ours.getTarget(), ours.getPath(), ours.getPathCount());
+      const bool theyMoved = theirs.moveTargetPosition(&target.x, query, filter);
+      ASSERT_EQ(mesh.MoveCorridorTarget(ours, target), theyMoved);
+      ASSERT_EQ(mesh.MoveCorridorTarget(twin, target), theyMoved);
+      const std::string what = "trial " + std::to_string(trial) + " move " + std::to_string(move);
+      for (const dtPathCorridor* c : {&ours, &twin}) {
+        ASSERT_EQ(c->getPathCount(), theirs.getPathCount()) << what;
+        EXPECT_TRUE(std::equal(c->getPath(), c->getPath() + c->getPathCount(), theirs.getPath())) << what;
+        EXPECT_EQ(std::memcmp(c->getTarget(), theirs.getTarget(), 3 * sizeof(float)), 0) << what;
+      }
+      grown += ours.getPathCount() != count;
+    }
+  }
+  EXPECT_GT(grown, 50) << "the moves should cross polygons";
+}
+
 // A corridor that no longer joins up (a polygon in it is not a neighbour of the one before) ends at the last polygon
 // it can reach, for both.
 TEST_F(NavCornersTest, ACorridorThatDoesNotJoinUpEndsWhereDetoursDoes) {
