@@ -157,9 +157,12 @@ def make_house():
                                ("PetDoorJambSouth", (0, PET_DOOR_H / 2, -PET_DOOR_W / 2 - 0.04), (0.26, PET_DOOR_H, 0.08)),
                                ("PetDoorHead", (0, PET_DOOR_H + 0.04, 0), (0.26, 0.08, PET_DOOR_W + 0.16))):
         s.obj(name, pet_door, pos=centre, scale=size, comps=[mesh("Box", frame)])
-    s.obj("PetDoorSign", pet_door, pos=(0.13, 2.25, 0), rot=(0, -90, 0),
+    # The sign shows only where the opening can be seen (not through the wall from the side yard), just over the
+    # frame, and comes down rather than rise into the message line.
+    s.obj("PetDoorSign", pet_door, pos=(0.13, PET_DOOR_H + 0.3, 0), rot=(0, -90, 0),
           comps=[comp("Label", text="Pet door: only you fit!", size=0.14, color=[1, 0.85, 0.4, 1], billboard=False,
-                      outlineWidth=0.012)])
+                      outlineWidth=0.012),
+                 comp("StatusLabelSight", obstructionMask=parents.OBSTRUCTION_MASK, who="Pet door", bodyHeight=0.8)])
     h.wall("WallSouth", (-10, -8), (10, -8), gaps=[(-1, 1.4)])                # the front door
     h.wall("WallEast", (10, -8), (10, 8), gaps=[(5, 1.4)])                    # the back door to the garden
     h.wall("WallKidsHall", (-4, 2), (-4, 8), gaps=[(5, 1.4)], color=COLORS["kids"])

@@ -2004,7 +2004,9 @@ class GlRenderer final : public Renderer {
   void AddLabels(const Camera& camera) {
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
     const float focal = screen.y / (2 * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    const Vec3 eye = camera.transform().position();
     for (Label* label : labels_) {
+      if (!label->ReadableFrom(eye)) continue;
       const Vec3 s = camera.WorldToScreenPoint(label->transform().position(), screen);
       if (s.z <= camera.nearClipPlane || s.z > camera.farClipPlane) continue;
       const float pixels = label->size * focal / s.z;

@@ -28,6 +28,9 @@ class Label final : public Component {
 
   // Whether a player could read it now: active, enabled and not empty.
   bool IsShown() const { return isActiveAndEnabled() && !text_.empty(); }
+  // Whether it reads from an eye at `eye`: a billboard from anywhere; a label lying in its plane only from its
+  // -Z side (a sign on a wall is not seen from the other side of the wall).
+  bool ReadableFrom(Vec3 eye) const;
 
  private:
   std::string text_;

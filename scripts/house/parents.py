@@ -185,10 +185,15 @@ def alert_mark(s, parent, who):
     (played each time the mark is shown). The handler shows it for the chase and the catch."""
     mark = s.obj("AlertMark", parent, pos=(0, 2.25, 0), active=False,
                  comps=[comp("AudioSource", clip="Alert", playOnAwake=True, loop=False, volume=1.0)])
-    s.obj("AlertSign", mark, pos=(0, 0.5, 0), comps=[comp("Label", text="!", size=0.7, color=[1, 0.15, 0.1, 1],
-                                                          billboard=True)])
-    s.obj("AlertText", mark, comps=[comp("Label", text=who + " saw you: run!", size=0.22,
-                                         color=[1, 0.35, 0.3, 1], billboard=True)])
+    # Like the status line, the mark shows only where the camera could see the parent and comes down over him
+    # when it would rise into the message line or the hint arrows under it; the "!" keeps above the words.
+    # (Their sight is judged at the parent's chest: 1.05 m below the mark.)
+    s.obj("AlertSign", mark, pos=(0, 0.5, 0), comps=[
+        comp("Label", text="!", size=0.7, color=[1, 0.15, 0.1, 1], billboard=True),
+        comp("StatusLabelSight", obstructionMask=OBSTRUCTION_MASK, who=who, topMargin=140.0, bodyHeight=-1.05)])
+    s.obj("AlertText", mark, comps=[
+        comp("Label", text=who + " saw you: run!", size=0.22, color=[1, 0.35, 0.3, 1], billboard=True),
+        comp("StatusLabelSight", obstructionMask=OBSTRUCTION_MASK, who=who, topMargin=230.0, bodyHeight=-1.05)])
     return mark
 
 
