@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, engine_registers, image,  # noqa
                          label, rect, ref, stretch, text)
+import classic_visuals  # noqa: E402  (the street and the mall drawn with textures)
 import classic_story  # noqa: E402  (the cutscenes' part: the ending, the ladies, the shake, the fade)
 from menus2 import robot as robot_model  # noqa: E402  (the robot written out, its paints)
 
@@ -104,6 +105,8 @@ def make_environment():
         h = 6 + (i * 7) % 9
         box(r, f"Building{i}W", env, (-22, h / 2, z), (8, h, 10), [0.55, 0.58, 0.7, 1], solid=False)
         box(r, f"Building{i}E", env, (22, (h + 3) / 2, z + 12), (8, h + 3, 10), [0.7, 0.6, 0.55, 1], solid=False)
+    if HAS_MODELS:
+        classic_visuals.dress_street(r, env, ARGS.content)
     r.write_resource("Assets/Environment")
 
 
@@ -195,11 +198,12 @@ TRANSFORM_BTN = (-110, 450)
 ROCKET_BTN = (-110, 120)
 
 
-def prompt(r, canvas, name, at, caption):
-    """A ring over one of the HUD's buttons with a caption, pulsing while its animator runs."""
+def prompt(r, canvas, name, at, caption=None):
+    """A ring over one of the HUD's buttons, pulsing while its animator runs, with a caption if it needs one."""
     ring = r.obj(name, canvas, comps=[rect((1, 0), (150, 150), at), image([1, 0.9, 0.2, 0.55], "Circle", raycast=False),
                                       comp("Animator", enabled=False, runtimeAnimatorController="Pulse")])
-    r.obj("Caption", ring, comps=[rect((0.5, 1), (360, 40), (-80, 30)), text(caption, 26, [1, 0.95, 0.4, 1])])
+    if caption:
+        r.obj("Caption", ring, comps=[rect((0.5, 1), (360, 40), (-80, 30)), text(caption, 26, [1, 0.95, 0.4, 1])])
     return ring
 
 
@@ -250,8 +254,9 @@ def make_tutorials(r, level):
     canvas = r.obj("TutorialCanvas", level, comps=[comp("Canvas", referenceResolution=[1280, 720],
                                                         matchWidthOrHeight=0.5, sortingOrder=15)])
     transform_prompt = prompt(r, canvas, "TransformPrompt", TRANSFORM_BTN, "Tap TRANSFORM to become a robot")
-    kick_prompt = prompt(r, canvas, "KickPrompt", KICK_BTN, "KICK")
-    punch_prompt = prompt(r, canvas, "PunchPrompt", PUNCH_BTN, "PUNCH")
+    # The fight's rings need no caption: the buttons under them say KICK and PUNCH, the sign over the crate why.
+    kick_prompt = prompt(r, canvas, "KickPrompt", KICK_BTN)
+    punch_prompt = prompt(r, canvas, "PunchPrompt", PUNCH_BTN)
     for p in (transform_prompt, kick_prompt, punch_prompt):
         p["active"] = False
 
@@ -265,17 +270,17 @@ def make_tutorials(r, level):
              OntriggerExitEvent=[call(transform_prompt, "SceneObject", "SetActive", False)])])
     r.obj("VehicleTutorialSign", vehicle, pos=(0, 2.5, 0), comps=[
         comp("Label", text="Transform here", size=0.6, color=[1, 0.9, 0.3, 1], billboard=True)])
-    # Then the robot walks into the fight prompt, in front of the first crate.
-    fight = r.obj("FightTutorial", level, pos=(0, 1.5, 16), comps=[
-        comp("BoxCollider", isTrigger=True, size=[2 * COURSE_HALF_WIDTH, 3, 3]),
-        comp("Fight_Tutorial", kick=ref(kick_prompt), puch=ref(punch_prompt)),
-        comp("CustomEvents", TriggerTagToDetect="PlayerC",
-             OnTriggerEnterEvent=[call(kick_prompt, "SceneObject", "SetActive", True),
-                                  call(punch_prompt, "SceneObject", "SetActive", True)],
-             OntriggerExitEvent=[call(kick_prompt, "SceneObject", "SetActive", False),
-                                 call(punch_prompt, "SceneObject", "SetActive", False)])])
-    r.obj("FightTutorialSign", fight, pos=(0, 3.5, 0), comps=[
+    # Then the robot walks into the fight prompt, in front of the first crate; its sign shows only meanwhile, so
+    # that it never stands over the transform sign while the car waits.
+    fight = r.obj("FightTutorial", level, pos=(0, 1.5, 16))
+    sign = r.obj("FightTutorialSign", fight, pos=(0, 3.5, 0), active=False, comps=[
         comp("Label", text="Kick or punch the crate", size=0.6, color=[1, 0.9, 0.3, 1], billboard=True)])
+    shown = [kick_prompt, punch_prompt, sign]
+    r.add(fight, comp("BoxCollider", isTrigger=True, size=[2 * COURSE_HALF_WIDTH, 3, 3]),
+          comp("Fight_Tutorial", kick=ref(kick_prompt), puch=ref(punch_prompt)),
+          comp("CustomEvents", TriggerTagToDetect="PlayerC",
+               OnTriggerEnterEvent=[call(o, "SceneObject", "SetActive", True) for o in shown],
+               OntriggerExitEvent=[call(o, "SceneObject", "SetActive", False) for o in shown]))
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -359,9 +364,10 @@ def make_hud(s, vehicle, launcher, title=None):
     touch = s.obj("TouchControls", root, comps=[stretch(), comp("TouchControlGroup")])
     s.obj("LookArea", touch, comps=[comp("RectTransform", anchorMin=[0.4, 0], anchorMax=[0.75, 1], sizeDelta=[0, 0]),
                                      image([1, 1, 1, 0]), comp("TouchLookArea", sensitivity=0.25)])
+    # A dark disc under a white knob: the stick reads on the mall's white floor as on the asphalt.
     stick = s.obj("MoveJoystick", touch, comps=[rect((0, 0), (200, 200), (150, 150)),
-                                                image([1, 1, 1, 0.25], "Circle")])
-    knob = s.obj("Knob", stick, comps=[rect((0.5, 0.5), (80, 80)), image([1, 1, 1, 0.6], "Knob", raycast=False)])
+                                                image([0.08, 0.1, 0.16, 0.35], "Circle")])
+    knob = s.obj("Knob", stick, comps=[rect((0.5, 0.5), (80, 80)), image([1, 1, 1, 0.75], "Knob", raycast=False)])
     s.add(stick, comp("TouchJoystick", range=60, handle=ref(knob, "RectTransform")))
 
     info_box = s.obj("InfoBox", root, comps=[rect((0, 1), (300, 120), (170, -75)), image([0, 0, 0, 0.45])])
@@ -432,6 +438,8 @@ def make_scene():
         s.obj("Sun", rot=(50, -30, 0), comps=[comp("Light", color=[1, 0.97, 0.9, 1], intensity=0.95)])
     if HAS_AMBIENT:
         s.obj("Ambient", comps=[comp("AmbientLight", color=[0.5, 0.5, 0.55, 1], intensity=1)])
+    if HAS_MODELS and engine_registers("Fog"):
+        classic_visuals.dress_scene(s)
     vehicle, camera, launcher = make_vehicle(s)
     hud, error, error_text = make_hud(s, vehicle, launcher)
     s.obj("LevelMusic", comps=[comp("AudioSource", clip="Background", loop=True, playOnAwake=True, volume=0.4)])
@@ -471,6 +479,8 @@ def make_mall_hall(s):
         box(s, f"Pillar{i}E", hall, (COURSE_HALF_WIDTH + 1.2, 3, 12 + i * 14), (0.8, 6, 0.8), WHITE, solid=False)
     s.obj("MallSign", hall, pos=(0, 8, -12), comps=[comp("Label", text="SHOPPING MALL", size=2,
                                                          color=[1, 0.85, 0.3, 1], billboard=True)])
+    if HAS_MODELS:
+        classic_visuals.dress_mall(s, hall, ARGS.content)
 
 
 def make_mall_scene():

@@ -94,6 +94,17 @@ def make_loading():
 # ---------------------------------------------------------------------------------------------------------------
 # "House": the level.
 
+# The pet door: a low opening at the foot of the living room's west wall, in its south corner, out of the Father's
+# sight while he watches TV. The child (1.2 m tall, 0.6 m wide) ducks through; the parents (2 m tall, the navmesh's
+# agents) do not fit under its lintel, so the walkable area stops at it and the side yard beyond is the child's
+# own. A parent who chases the child to it can only stand there and watch; a child who runs on, still in his
+# sight, out of his doubled view gets away (he gives up and goes back). The yard is 13 m deep: a doubled 5 m cone
+# from the door does not reach its far end.
+PET_DOOR_Z = -7.0
+PET_DOOR_W = 0.8
+PET_DOOR_H = 1.6
+SIDE_YARD_WEST = -23.0
+
 
 def make_house():
     s = SceneFile()
@@ -126,10 +137,29 @@ def make_house():
     h.floor("GardenFloor", 10, 20, -12, 10, COLORS["grass"])
     h.floor("FrontYardFloor", -10, 10, -12, -8, COLORS["path"])
     h.floor("StreetFloor", -12, 22, -20, -12, COLORS["street"])
+    h.floor("SideYardFloor", SIDE_YARD_WEST, -10, -8, 2, COLORS["grass"])
+    # The neighbours' lawn round it, beyond the fences, so that the ground does not end where the side yard's
+    # fences do (nobody can get there).
+    for name, (x0, x1, z0, z1) in (("LawnSouthFloor", (-30, -10, -12, -8)), ("LawnStreetFloor", (-30, -12, -20, -12)),
+                                   ("LawnWestFloor", (-30, SIDE_YARD_WEST, -8, 8)),
+                                   ("LawnNorthFloor", (SIDE_YARD_WEST, -10, 2, 8))):
+        h.floor(name, x0, x1, z0, z1, COLORS["grass"])
 
     # ---- walls (door gaps are (centre, width) along the wall) ----
     h.wall("WallNorth", (-10, 8), (10, 8))
-    h.wall("WallWest", (-10, -8), (-10, 8))
+    h.wall("WallWest", (-10, -8), (-10, 8), gaps=[(PET_DOOR_Z, PET_DOOR_W)])  # the pet door, under a lintel
+    h.box("WallWestPetDoorLintel", h.root_geometry, (-10, (PET_DOOR_H + 3.0) / 2, PET_DOOR_Z),
+          (0.2, 3.0 - PET_DOOR_H, PET_DOOR_W), COLORS["outer"], "Obstruction")
+    # Its frame in a bright colour and a sign over it, so that a player sees the opening and what it is for.
+    pet_door = s.obj("PetDoor", h.root_props, pos=(-10, 0, PET_DOOR_Z))
+    frame = [0.95, 0.55, 0.15, 1]
+    for name, centre, size in (("PetDoorJambNorth", (0, PET_DOOR_H / 2, PET_DOOR_W / 2 + 0.04), (0.26, PET_DOOR_H, 0.08)),
+                               ("PetDoorJambSouth", (0, PET_DOOR_H / 2, -PET_DOOR_W / 2 - 0.04), (0.26, PET_DOOR_H, 0.08)),
+                               ("PetDoorHead", (0, PET_DOOR_H + 0.04, 0), (0.26, 0.08, PET_DOOR_W + 0.16))):
+        s.obj(name, pet_door, pos=centre, scale=size, comps=[mesh("Box", frame)])
+    s.obj("PetDoorSign", pet_door, pos=(0.13, 2.25, 0), rot=(0, -90, 0),
+          comps=[comp("Label", text="Pet door: only you fit!", size=0.14, color=[1, 0.85, 0.4, 1], billboard=False,
+                      outlineWidth=0.012)])
     h.wall("WallSouth", (-10, -8), (10, -8), gaps=[(-1, 1.4)])                # the front door
     h.wall("WallEast", (10, -8), (10, 8), gaps=[(5, 1.4)])                    # the back door to the garden
     h.wall("WallKidsHall", (-4, 2), (-4, 8), gaps=[(5, 1.4)], color=COLORS["kids"])
@@ -144,6 +174,10 @@ def make_house():
     h.wall("FenceEast", (20, -12), (20, 10), color=COLORS["fence"], height=FENCE_H)
     h.wall("FenceNorth", (10, 10), (20, 10), color=COLORS["fence"], height=FENCE_H)
     h.wall("FenceNorthEnd", (10, 8), (10, 10), color=COLORS["fence"], height=FENCE_H)
+    # The side yard behind the living room's west wall: fenced all round, so the pet door is the only way in.
+    h.wall("FenceSideSouth", (SIDE_YARD_WEST, -8), (-10, -8), color=COLORS["fence"], height=FENCE_H)
+    h.wall("FenceSideNorth", (SIDE_YARD_WEST, 2), (-10, 2), color=COLORS["fence"], height=FENCE_H)
+    h.wall("FenceSideWest", (SIDE_YARD_WEST, -8), (SIDE_YARD_WEST, 2), color=COLORS["fence"], height=FENCE_H)
     # Kerbs keep the child on the street.
     h.wall("KerbSouth", (-12, -20), (22, -20), color=COLORS["street"], height=0.6)
     h.wall("KerbWest", (-12, -20), (-12, -12), color=COLORS["street"], height=0.6)
@@ -394,8 +428,8 @@ def make_hud(s):
         label(s, how, f"HowToKeys{i}", keys, 21, box=(300, 34), pos=(-135, 70 - 38 * i), align="MiddleLeft")
         label(s, how, f"HowToTouch{i}", on_touch, 21, box=(260, 34), pos=(160, 70 - 38 * i), align="MiddleLeft",
               color=[0.75, 0.85, 1, 1])
-    label(s, how, "HowToGoal", "Stay out of the yellow cones on the floor: a parent who sees you chases you.", 20,
-          box=(570, 50), pos=(0, -122), color=[1, 0.9, 0.4, 1])
+    label(s, how, "HowToGoal", "Stay out of the yellow cones on the floor: a parent who sees you chases you. Only you "
+          "fit through the living room's pet door.", 20, box=(570, 56), pos=(0, -120), color=[1, 0.9, 0.4, 1])
     button(s, how, "HowToPlayCloseBtn", "Got it", (1, 1), (120, 44), (-70, -30),
            [call(root, "HowToPlayOverlay", "Dismiss")])
 

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from house.building import COLORS, House, mesh  # noqa: E402
 from house.scene import (PANEL, WHITE, SceneFile, button, call, comp, configure, image, label, rect,  # noqa: E402
                          ref, stretch, text)
+from levels import visuals  # noqa: E402
 from menu import figures  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -26,7 +27,14 @@ GM = "GamePlayManagerMode2"
 
 # The room: x from -6 to 6, z from -5 to 5; the way out is the gap in the north wall at x = 4, onto the yard.
 DOOR_X = 4.0
+DOOR_W = 1.4
 EXIT_POINT = (DOOR_X, 0, 6.6)
+
+# Where the child starts (position, heading): facing the door; where drawers stand by the south wall (tidying up,
+# the kitchen), mid-room facing them, with what is open in view (and the camera not inside a drawer, as it would
+# be behind the usual start).
+START = ((-4, 0, -3.5), 30)
+STARTS = {4: ((-1.5, 0, -0.5), 190), 7: ((0.5, 0, -1.2), 180)}
 
 # (title, goal, reward, seconds); the design of each is in content/README.md.
 LEVELS = [
@@ -54,7 +62,7 @@ def make():
     # ---- the room and the yard behind its door ----
     h.floor("RoomFloor", -6, 6, -5, 5, COLORS["hall"])
     h.floor("YardFloor", -6, 6, 5, 9, COLORS["grass"])
-    h.wall("WallNorth", (-6, 5), (6, 5), gaps=[(DOOR_X, 1.4)])
+    h.wall("WallNorth", (-6, 5), (6, 5), gaps=[(DOOR_X, DOOR_W)])
     h.wall("WallSouth", (-6, -5), (6, -5))
     h.wall("WallWest", (-6, -5), (-6, 5))
     h.wall("WallEast", (-6 + 12, -5), (6, 5))
@@ -97,7 +105,8 @@ def make():
         lvl = s.obj("Level%d" % n, levels, active=False)
         level_objects.append(lvl)
         # The start is a marker for the level designer's eye in the editor and the overlay (`Reference`).
-        start = s.obj("Start", lvl, pos=(-4, 0, -3.5), rot=(0, 30, 0), comps=[comp("Reference")])
+        at, heading = STARTS.get(n, START)
+        start = s.obj("Start", lvl, pos=at, rot=(0, heading, 0), comps=[comp("Reference")])
         card = hud["goals"][n]
         # Entering the level: the child to its start, then the goal card up for a while.
         s.add(lvl, comp("MYSceneEvents", onenablecall=[call(switcher, "ControllerSwitcher", "movetopos", ref(start))]),
@@ -123,6 +132,7 @@ def make():
                                            sortingOrder=30)])
     s.obj("BrightUp", fade, comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                                    image([0, 0, 0, 1], raycast=False), comp("BrightUp")])
+    visuals.dress(s, ARGS.content, DOOR_X, DOOR_W)  # the textured room, its lamp and the furniture's models
     s.write("LevelMode")
 
 
@@ -135,12 +145,14 @@ def drawer(ctx, name, x, z, facing_z=True, open_=False, parent=None):
     lvl = parent or ctx["level"]
     h.box(name + "Dresser", lvl, (x, 0.45, z), (0.9, 0.9, 0.6) if facing_z else (0.6, 0.9, 0.9),
           [0.5, 0.35, 0.25, 1], "Furniture")
-    step = 0.45
+    # Shut, the drawer's front stands 2 cm proud of the dresser's (0.3 from its centre; the drawer is 0.5 deep),
+    # so a shut drawer looks shut and the look ray still finds it before the dresser.
+    step, shut = 0.45, 0.07
     if facing_z:
-        closed, opened = (x, 0.6, z + 0.28 * (1 if z < 0 else -1)), (x, 0.6, z + (0.28 + step) * (1 if z < 0 else -1))
+        closed, opened = (x, 0.6, z + shut * (1 if z < 0 else -1)), (x, 0.6, z + (shut + step) * (1 if z < 0 else -1))
         size = (0.8, 0.25, 0.5)
     else:
-        closed, opened = (x + 0.28 * (1 if x < 0 else -1), 0.6, z), (x + (0.28 + step) * (1 if x < 0 else -1), 0.6, z)
+        closed, opened = (x + shut * (1 if x < 0 else -1), 0.6, z), (x + (shut + step) * (1 if x < 0 else -1), 0.6, z)
         size = (0.5, 0.25, 0.8)
     d = s.obj(name, lvl, pos=opened if open_ else closed, scale=size, layer="Interactable",
               comps=[mesh("Box", [0.85, 0.6, 0.3, 1]), comp("BoxCollider"), comp("Highlight", enabled=False)])

@@ -119,7 +119,8 @@ def showroom(s, paints_on, label_names):
     for k, paint in enumerate(paints_on):
         root, _ = robot.robot(s, table, "Vehicle%d" % k, ARGS.content, paint=paint, pos=(0, 0.05, 0),
                               rot=(0, 200, 0), active=False)
-        s.obj("NameTag", root, pos=(0, 2.2, 0), comps=[comp("Label", text=label_names[k], size=0.35, color=GOLD,
+        # Just over the roof, clear of the title panel above it.
+        s.obj("NameTag", root, pos=(0, 1.6, 0), comps=[comp("Label", text=label_names[k], size=0.35, color=GOLD,
                                                            billboard=True)])
         previews.append(root)
     # The turntable sits left of the cards on the right.

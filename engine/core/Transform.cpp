@@ -12,8 +12,11 @@ void Transform::MarkDirty() {
 }
 
 void Transform::Recompute() const {
-  const Mat4 local =
-      glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+  // Translation times rotation times scale, written out: the rotation's columns scaled, the position last. The
+  // same numbers as multiplying the three matrices, without the two full matrix products.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
+                   Vec4(localPosition_, 1));
   if (const SceneObject* p = owner_->parent_) {
     world_ = p->transform_.localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(p->transform_.rotation() * localRotation_);

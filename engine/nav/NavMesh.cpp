@@ -5,8 +5,10 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourPathCorridor.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -204,7 +206,282 @@ bool NavMesh::Init(std::vector<uint8_t> data) {
   filter_->setIncludeFlags(kWalkFlag);
   filter_->setExcludeFlags(0);
   FindLevelPolygons();
+  BuildPortals();
   return true;
+}
+
+namespace {
+
+// Detour's crossing test (dtPointInPolygon), the same sums in the same order, here where the compiler can keep it
+// in line: an agent asks it at every step.
+bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
+  bool c = false;
+  for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+    const float* vi = &verts[i * 3];
+    const float* vj = &verts[j * 3];
+    if (((vi[2] > pt.z) != (vj[2] > pt.z)) && (pt.x < (vj[0] - vi[0]) * (pt.z - vi[2]) / (vj[2] - vi[2]) + vi[0])) {
+      c = !c;
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+void NavMesh::BuildPortals() {
+  portals_.clear();
+  firstPortal_.clear();
+  portalsComplete_ = false;
+  const dtNavMesh* nav = mesh_;
+  if (nav->getMaxTiles() != 1) return;
+  const dtMeshTile* tile = nav->getTile(0);
+  if (!tile || !tile->header) return;
+  const dtMeshHeader& h = *tile->header;
+  firstPortal_.reserve(static_cast<size_t>(h.polyCount) + 1);
+  for (int i = 0; i < h.polyCount; ++i) {
+    firstPortal_.push_back(static_cast<uint32_t>(portals_.size()));
+    const dtPoly& poly = tile->polys[i];
+    if (poly.getType() != DT_POLYTYPE_GROUND) return;
+    for (unsigned l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+      const dtLink& link = tile->links[l];
+      const dtMeshTile* toTile = nullptr;
+      const dtPoly* toPoly = nullptr;
+      if (link.side != 0xff || dtStatusFailed(nav->getTileAndPolyByRef(link.ref, &toTile, &toPoly)) || toTile != tile ||
+          toPoly->getType() != DT_POLYTYPE_GROUND) {
+        return;
+      }
+      Portal portal{};
+      portal.to = link.ref;
+      portal.toType = toPoly->getType();
+      std::memcpy(portal.left, &tile->verts[poly.verts[link.edge] * 3], sizeof(portal.left));
+      std::memcpy(portal.right, &tile->verts[poly.verts[(link.edge + 1) % poly.vertCount] * 3], sizeof(portal.right));
+      portals_.push_back(portal);
+    }
+  }
+  firstPortal_.push_back(static_cast<uint32_t>(portals_.size()));
+  portalsComplete_ = true;
+}
+
+// Detour's getPortalPoints, from the table: the first link of `from` that leads to `to`.
+bool NavMesh::PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const {
+  unsigned salt = 0, it = 0, ip = 0;
+  if (!from) return false;
+  mesh_->decodePolyId(from, salt, it, ip);
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+  if (it != 0 || tile->salt != salt || ip + 1 >= firstPortal_.size()) return false;
+  for (uint32_t i = firstPortal_[ip], e = firstPortal_[ip + 1]; i < e; ++i) {
+    const Portal& p = portals_[i];
+    if (p.to != to) continue;
+    dtVcopy(left, p.left);
+    dtVcopy(right, p.right);
+    toType = p.toType;
+    return true;
+  }
+  return false;
+}
+
+// Detour's closestPointOnPolyBoundary: a point inside the polygon (seen from above) is its own answer, which is
+// what the funnel's two ends nearly always are; the rest is left to Detour.
+bool NavMesh::ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const {
+  if (portalsComplete_ && ref) {
+    unsigned salt = 0, it = 0, ip = 0;
+    mesh_->decodePolyId(ref, salt, it, ip);
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    if (it == 0 && tile->salt == salt && ip + 1 < firstPortal_.size()) {
+      const dtPoly& poly = tile->polys[ip];
+      float verts[DT_VERTS_PER_POLYGON * 3];
+      for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly.verts[v] * 3]);
+      if (PointInOutline({pos[0], pos[1], pos[2]}, verts, poly.vertCount)) {
+        dtVcopy(closest, pos);
+        return true;
+      }
+    }
+  }
+  return dtStatusSucceed(query_->closestPointOnPolyBoundary(ref, pos, closest));
+}
+
+namespace {
+
+// Adds a corner, or replaces the flags and polygon of the last one when it is the same point. True while there is
+// room for more and the corner was not the end.
+bool AppendCorner(const float* pos, unsigned char flags, uint32_t ref, float* verts, unsigned char* outFlags,
+                  uint32_t* refs, int& count, int max) {
+  if (count > 0 && dtVequal(&verts[(count - 1) * 3], pos)) {
+    if (outFlags) outFlags[count - 1] = flags;
+    if (refs) refs[count - 1] = ref;
+    return true;
+  }
+  dtVcopy(&verts[count * 3], pos);
+  if (outFlags) outFlags[count] = flags;
+  if (refs) refs[count] = ref;
+  ++count;
+  if (count >= max) return false;
+  return flags != DT_STRAIGHTPATH_END;
+}
+
+}  // namespace
+
+// The funnel over the corridor's portals (Detour's findStraightPath without portal crossings), step for step the
+// same arithmetic, so the corners are the very same numbers. The number of corners written.
+int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint32_t* path, int pathSize,
+                          float* straightPath, unsigned char* straightPathFlags, uint32_t* straightPathRefs,
+                          int maxStraightPath) const {
+  if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || !path || pathSize <= 0 || !path[0] || maxStraightPath <= 0) {
+    return 0;
+  }
+  float closestStartPos[3];
+  if (!ClosestOnBoundary(path[0], startPos, closestStartPos)) return 0;
+  float closestEndPos[3];
+  if (!ClosestOnBoundary(path[pathSize - 1], endPos, closestEndPos)) return 0;
+  int count = 0;
+  if (!AppendCorner(closestStartPos, DT_STRAIGHTPATH_START, path[0], straightPath, straightPathFlags, straightPathRefs,
+                    count, maxStraightPath)) {
+    return count;
+  }
+  if (pathSize > 1) {
+    float portalApex[3], portalLeft[3], portalRight[3];
+    dtVcopy(portalApex, closestStartPos);
+    dtVcopy(portalLeft, portalApex);
+    dtVcopy(portalRight, portalApex);
+    int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    unsigned char leftPolyType = 0, rightPolyType = 0;
+    uint32_t leftPolyRef = path[0], rightPolyRef = path[0];
+    // The funnel starts again from its apex after each corner: the portals it has looked up are kept.
+    constexpr int kKeptPortals = 512;
+    struct KeptPortal {
+      float left[3], right[3];
+      unsigned char toType;
+    };
+    KeptPortal kept[kKeptPortals];
+    int keptCount = 0;
+    for (int i = 0; i < pathSize; ++i) {
+      float left[3], right[3];
+      unsigned char toType = 0;
+      if (i + 1 < pathSize) {
+        bool found = true;
+        if (i < keptCount) {
+          dtVcopy(left, kept[i].left);
+          dtVcopy(right, kept[i].right);
+          toType = kept[i].toType;
+        } else {
+          found = PortalPoints(path[i], path[i + 1], left, right, toType);
+          if (found && i == keptCount && i < kKeptPortals) {
+            KeptPortal& k = kept[keptCount++];
+            dtVcopy(k.left, left);
+            dtVcopy(k.right, right);
+            k.toType = toType;
+          }
+        }
+        if (!found) {
+          // path[i + 1] is not a neighbour: end at the point of path[i] nearest to the end.
+          if (!ClosestOnBoundary(path[i], endPos, closestEndPos)) return count;
+          AppendCorner(closestEndPos, 0, path[i], straightPath, straightPathFlags, straightPathRefs, count,
+                       maxStraightPath);
+          return count;
+        }
+        // Starting right at the first portal: go on to the next.
+        if (i == 0) {
+          float t;
+          if (dtDistancePtSegSqr2D(portalApex, left, right, t) < dtSqr(0.001f)) continue;
+        }
+      } else {
+        dtVcopy(left, closestEndPos);
+        dtVcopy(right, closestEndPos);
+        toType = DT_POLYTYPE_GROUND;
+      }
+      // The right side of the funnel.
+      if (dtTriArea2D(portalApex, portalRight, right) <= 0.0f) {
+        if (dtVequal(portalApex, portalRight) || dtTriArea2D(portalApex, portalLeft, right) > 0.0f) {
+          dtVcopy(portalRight, right);
+          rightPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+          rightPolyType = toType;
+          rightIndex = i;
+        } else {
+          dtVcopy(portalApex, portalLeft);
+          apexIndex = leftIndex;
+          unsigned char flags = 0;
+          if (!leftPolyRef) {
+            flags = DT_STRAIGHTPATH_END;
+          } else if (leftPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) {
+            flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+          }
+          if (!AppendCorner(portalApex, flags, leftPolyRef, straightPath, straightPathFlags, straightPathRefs, count,
+                            maxStraightPath)) {
+            return count;
+          }
+          dtVcopy(portalLeft, portalApex);
+          dtVcopy(portalRight, portalApex);
+          leftIndex = apexIndex;
+          rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+      // The left side.
+      if (dtTriArea2D(portalApex, portalLeft, left) >= 0.0f) {
+        if (dtVequal(portalApex, portalLeft) || dtTriArea2D(portalApex, portalRight, left) < 0.0f) {
+          dtVcopy(portalLeft, left);
+          leftPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+          leftPolyType = toType;
+          leftIndex = i;
+        } else {
+          dtVcopy(portalApex, portalRight);
+          apexIndex = rightIndex;
+          unsigned char flags = 0;
+          if (!rightPolyRef) {
+            flags = DT_STRAIGHTPATH_END;
+          } else if (rightPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) {
+            flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+          }
+          if (!AppendCorner(portalApex, flags, rightPolyRef, straightPath, straightPathFlags, straightPathRefs, count,
+                            maxStraightPath)) {
+            return count;
+          }
+          dtVcopy(portalLeft, portalApex);
+          dtVcopy(portalRight, portalApex);
+          leftIndex = apexIndex;
+          rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+    }
+  }
+  AppendCorner(closestEndPos, DT_STRAIGHTPATH_END, 0, straightPath, straightPathFlags, straightPathRefs, count,
+               maxStraightPath);
+  return count;
+}
+
+int NavMesh::FindCorners(Vec3 start, Vec3 end, const uint32_t* path, int count, float* verts, unsigned char* flags,
+                         uint32_t* polys, int maxCorners) const {
+  constexpr float kMinTargetDistance = 0.01f;
+  int n = 0;
+  if (portalsComplete_) {
+    n = StraightPath(&start.x, &end.x, path, count, verts, flags, polys, maxCorners);
+  } else {
+    // A navmesh with links the table does not hold (tiles, off-mesh links): Detour looks the portals up itself.
+    query_->findStraightPath(&start.x, &end.x, path, count, verts, flags, polys, &n, maxCorners);
+  }
+  // Corners the agent already stands on are dropped from the front.
+  while (n > 0) {
+    if ((flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) ||
+        dtVdist2DSqr(&verts[0], &start.x) > dtSqr(kMinTargetDistance))
+      break;
+    --n;
+    if (n > 0) {
+      if (flags) std::memmove(flags, flags + 1, sizeof(unsigned char) * static_cast<size_t>(n));
+      if (polys) std::memmove(polys, polys + 1, sizeof(uint32_t) * static_cast<size_t>(n));
+      std::memmove(verts, verts + 3, sizeof(float) * 3 * static_cast<size_t>(n));
+    }
+  }
+  // Nothing past an off-mesh link.
+  for (int i = 0; i < n; ++i) {
+    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+      n = i + 1;
+      break;
+    }
+  }
+  return n;
 }
 
 void NavMesh::FindLevelPolygons() {
@@ -226,23 +503,105 @@ void NavMesh::FindLevelPolygons() {
   }
 }
 
-bool NavMesh::HeightOver(uint64_t polygon, Vec3 point, float& height) const {
+void NavMesh::GetOutline(uint64_t polygon, Outline& out) const {
+  static_assert(DT_VERTS_PER_POLYGON == 6);
+  out = Outline{};
+  out.polygon = polygon;
+  out.levelHeight = std::nanf("");
   const dtPolyRef ref = static_cast<dtPolyRef>(polygon);
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
-  if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return false;
-  if (poly->getType() != DT_POLYTYPE_GROUND) return false;
-  float verts[DT_VERTS_PER_POLYGON * 3];
+  if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return;
+  if (poly->getType() != DT_POLYTYPE_GROUND) return;
+  out.ground = true;
+  out.count = poly->vertCount;
   for (int v = 0; v < poly->vertCount; ++v)
-    std::memcpy(&verts[v * 3], &tile->verts[poly->verts[v] * 3], 3 * sizeof(float));
-  if (!dtPointInPolygon(&point.x, verts, poly->vertCount)) return false;
+    std::memcpy(&out.verts[v * 3], &tile->verts[poly->verts[v] * 3], 3 * sizeof(float));
   const unsigned index = mesh_->decodePolyIdPoly(ref);
-  if (tile == static_cast<const dtNavMesh*>(mesh_)->getTile(0) && index < levelHeights_.size() &&
-      !std::isnan(levelHeights_[index])) {
-    height = levelHeights_[index];
+  if (tile == static_cast<const dtNavMesh*>(mesh_)->getTile(0) && index < levelHeights_.size()) {
+    out.levelHeight = levelHeights_[index];
+  }
+}
+
+bool NavMesh::HeightOver(const Outline& outline, Vec3 point, float& height) const {
+  if (!outline.ground || !PointInOutline(point, outline.verts, outline.count)) return false;
+  if (!std::isnan(outline.levelHeight)) {
+    height = outline.levelHeight;
     return true;
   }
-  query_->getPolyHeight(ref, &point.x, &height);
+  query_->getPolyHeight(static_cast<dtPolyRef>(outline.polygon), &point.x, &height);
+  return true;
+}
+
+bool NavMesh::HeightOver(uint64_t polygon, Vec3 point, float& height) const {
+  Outline outline;
+  GetOutline(polygon, outline);
+  return HeightOver(outline, point, height);
+}
+
+uint64_t NavMesh::NearestPolygon(Vec3 point, Vec3 extents, Vec3& nearest) const {
+  // Compared bit for bit: the same question gets the answer Detour gave, nothing merely close to it.
+  for (const NearestAnswer& a : nearestAnswers_) {
+    if (std::memcmp(&a.point, &point, sizeof(Vec3)) == 0 && std::memcmp(&a.extents, &extents, sizeof(Vec3)) == 0) {
+      nearest = a.nearest;
+      return a.polygon;
+    }
+  }
+  dtPolyRef ref = 0;
+  Vec3 found = point;
+  query_->findNearestPoly(&point.x, &extents.x, filter_.get(), &ref, &found.x);
+  NearestAnswer& slot = nearestAnswers_[nextNearestAnswer_++ % std::size(nearestAnswers_)];
+  slot = {point, extents, ref, found};
+  nearest = found;
+  return ref;
+}
+
+bool NavMesh::MoveAlongSurface(uint32_t startRef, Vec3 start, Vec3 end, Vec3& result, uint32_t* visited,
+                               int& visitedCount, int maxVisited) const {
+  constexpr int kMaxVisited = static_cast<int>(std::size(MoveAnswer{}.visited));
+  maxVisited = std::min(maxVisited, kMaxVisited);
+  for (const MoveAnswer& a : moveAnswers_) {
+    if (a.startRef == startRef && startRef != 0 && a.maxVisited == maxVisited &&
+        std::memcmp(&a.start, &start, sizeof(Vec3)) == 0 && std::memcmp(&a.end, &end, sizeof(Vec3)) == 0) {
+      result = a.result;
+      visitedCount = a.visitedCount;
+      std::copy(a.visited, a.visited + a.visitedCount, visited);
+      return a.ok;
+    }
+  }
+  MoveAnswer answer;
+  answer.startRef = startRef;
+  answer.maxVisited = maxVisited;
+  answer.start = start;
+  answer.end = end;
+  answer.result = start;
+  answer.ok = dtStatusSucceed(query_->moveAlongSurface(startRef, &start.x, &end.x, filter_.get(), &answer.result.x,
+                                                       answer.visited, &answer.visitedCount, maxVisited));
+  if (!answer.ok) answer.visitedCount = 0;
+  result = answer.result;
+  visitedCount = answer.visitedCount;
+  std::copy(answer.visited, answer.visited + answer.visitedCount, visited);
+  if (startRef != 0) moveAnswers_[nextMoveAnswer_++ % std::size(moveAnswers_)] = answer;
+  return answer.ok;
+}
+
+bool NavMesh::MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
+  constexpr int kMaxVisited = 16;  // as the corridor's own
+  const int count = corridor.getPathCount();
+  // The agents' corridors hold up to kMaxPathPolys polygons; a longer one is left to Detour.
+  if (count <= 0 || count > kMaxPathPolys) return corridor.moveTargetPosition(&to.x, query_, filter_.get());
+  const float* from = corridor.getTarget();
+  Vec3 result;
+  dtPolyRef visited[kMaxVisited];
+  int visitedCount = 0;
+  if (!MoveAlongSurface(corridor.getPath()[count - 1], {from[0], from[1], from[2]}, to, result, visited, visitedCount,
+                        kMaxVisited)) {
+    return false;
+  }
+  dtPolyRef path[kMaxPathPolys];
+  std::copy(corridor.getPath(), corridor.getPath() + count, path);
+  const int merged = dtMergeCorridorEndMoved(path, count, kMaxPathPolys, visited, visitedCount);
+  corridor.setCorridor(&result.x, path, merged);
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtPathCorridor;
 class dtQueryFilter;
 
 namespace engine {
@@ -78,6 +79,41 @@ class NavMesh {
   // alone when the polygon cannot tell).
   bool HeightOver(uint64_t polygon, Vec3 point, float& height) const;
 
+  // A polygon's outline as seen from above, kept by an agent while it stands on the polygon so that a step over
+  // it looks nothing up in the tile.
+  struct Outline {
+    uint64_t polygon = 0;
+    bool ground = false;  // a walkable ground polygon of this navmesh (else nothing lies over it)
+    int count = 0;
+    float verts[6 * 3] = {};
+    float levelHeight = 0;  // NaN unless the polygon and its detail are perfectly level
+  };
+  void GetOutline(uint64_t polygon, Outline& out) const;
+  // HeightOver for the polygon of `outline`.
+  bool HeightOver(const Outline& outline, Vec3 point, float& height) const;
+
+  // The polygon nearest to `point` within `extents` (half sizes) and the nearest point on it; 0 when there is
+  // none. The last answers are remembered: guards chasing one target all ask about the same point in a frame.
+  uint64_t NearestPolygon(Vec3 point, Vec3 extents, Vec3& nearest) const;
+
+  // Detour's moveAlongSurface from `start` (on polygon `startRef`) towards `end`: where the walk over the surface
+  // ends and the polygons it crossed (at most `maxVisited`, at most 16); false when it cannot start. The last
+  // answers are remembered: guards chasing one target move their corridors' ends from the same spot to the same
+  // spot in a frame.
+  bool MoveAlongSurface(uint32_t startRef, Vec3 start, Vec3 end, Vec3& result, uint32_t* visited, int& visitedCount,
+                        int maxVisited) const;
+
+  // The corridor's moveTargetPosition (its end walked over the surface to `to`, the polygons crossed joined on),
+  // with the walk asked of MoveAlongSurface above. False, leaving the corridor alone, when the walk cannot start.
+  bool MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const;
+
+  // The corners of the corridor `path` (polygon refs, `count` of them) from `start` to `end`, at most
+  // `maxCorners`, as Detour's path corridor finds them: the string-pulled path with the corners closer than 1 cm
+  // to `start` dropped, flags DT_STRAIGHTPATH_*. The portals between neighbouring polygons come from a table made
+  // once per navmesh instead of being looked up in the tile at every step of the funnel.
+  int FindCorners(Vec3 start, Vec3 end, const uint32_t* path, int count, float* verts, unsigned char* flags,
+                  uint32_t* polys, int maxCorners) const;
+
   dtNavMesh* detourMesh() const { return mesh_; }
   dtNavMeshQuery* query() const { return query_; }
   const dtQueryFilter& filter() const { return *filter_; }
@@ -94,6 +130,39 @@ class NavMesh {
   // For each polygon of the tile, its height when it and its detail are perfectly level, else NaN: most of a
   // house is flat floor, and a step over it needs no search of the detail triangles.
   std::vector<float> levelHeights_;
+  // The portals out of each polygon of the tile, in the order of its links: the neighbour, the portal's left and
+  // right ends and the neighbour's polygon type.
+  struct Portal {
+    uint32_t to;
+    unsigned char toType;
+    float left[3], right[3];
+  };
+  void BuildPortals();
+  bool PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const;
+  bool ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const;
+  int StraightPath(const float* startPos, const float* endPos, const uint32_t* path, int pathSize, float* straightPath,
+                   unsigned char* straightPathFlags, uint32_t* straightPathRefs, int maxStraightPath) const;
+  std::vector<Portal> portals_;
+  std::vector<uint32_t> firstPortal_;  // per polygon index, into portals_; one more at the end
+  bool portalsComplete_ = false;       // every link is a plain one between ground polygons of the one tile
+  struct NearestAnswer {
+    Vec3 point{0}, extents{-1};
+    uint64_t polygon = 0;
+    Vec3 nearest{0};
+  };
+  mutable NearestAnswer nearestAnswers_[4];
+  mutable unsigned nextNearestAnswer_ = 0;
+  struct MoveAnswer {
+    uint32_t startRef = 0;  // 0: empty
+    int maxVisited = 0;
+    Vec3 start{0}, end{0};
+    bool ok = false;
+    Vec3 result{0};
+    int visitedCount = 0;
+    uint32_t visited[16] = {};
+  };
+  mutable MoveAnswer moveAnswers_[8];
+  mutable unsigned nextMoveAnswer_ = 0;
 };
 
 }  // namespace engine

@@ -20,8 +20,8 @@ namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 32;
 constexpr float kPlaceExtents[3] = {2, 4, 2};
-constexpr float kTargetExtents[3] = {1, 2, 1};
-constexpr float kFarTargetExtents[3] = {8, 8, 8};
+constexpr Vec3 kTargetExtents{1, 2, 1};
+constexpr Vec3 kFarTargetExtents{8, 8, 8};
 // Closer than this to the end of the path counts as there, whatever the stopping distance.
 constexpr float kArriveDistance = 0.05f;
 // The slowest an agent creeps while braking, so that it always reaches the end.
@@ -49,6 +49,8 @@ struct NavMeshAgent::Detour {
   NavMesh* mesh = nullptr;  // the navmesh the corridor's polygons belong to; null when not placed
   // The agent has walked on within the corridor's first polygon since the corridor last heard where it is.
   bool behind = false;
+  // The outline of the polygon the agent last stepped over (polygon 0 when none yet, which is nothing walkable).
+  NavMesh::Outline outline;
   Detour() { corridor.init(kMaxPathPolys); }
 };
 
@@ -99,6 +101,7 @@ void NavMeshAgent::OnNavMeshReplaced() {
   corners_.clear();
   onNavMesh_ = false;
   detour_->mesh = nullptr;
+  detour_->outline = {};
 }
 
 bool NavMeshAgent::TryPlace(NavMesh* mesh, Vec3 surfacePoint) {
@@ -114,6 +117,7 @@ bool NavMeshAgent::TryPlace(NavMesh* mesh, Vec3 surfacePoint) {
   detour_->corridor.reset(ref, &nearest.x);
   detour_->behind = false;
   detour_->mesh = mesh;
+  detour_->outline = {};
   position_ = nearest;
   onNavMesh_ = true;
   warnedOffMesh_ = false;
@@ -154,10 +158,9 @@ bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   pending_ = false;
   dtNavMeshQuery* query = mesh->query();
   const dtQueryFilter* filter = &mesh->filter();
-  dtPolyRef endRef = 0;
   Vec3 end;
-  query->findNearestPoly(&target.x, kTargetExtents, filter, &endRef, &end.x);
-  if (!endRef) query->findNearestPoly(&target.x, kFarTargetExtents, filter, &endRef, &end.x);
+  auto endRef = static_cast<dtPolyRef>(mesh->NearestPolygon(target, kTargetExtents, end));
+  if (!endRef) endRef = static_cast<dtPolyRef>(mesh->NearestPolygon(target, kFarTargetExtents, end));
   if (!endRef) {
     Log::Warn("NavMeshAgent on '{}': nothing walkable near ({}, {}, {})", gameObject().name(), target.x, target.y,
               target.z);
@@ -188,7 +191,7 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   if (Flat(target - from) > std::max(kFollowReach, kFollowShare * remaining_)) return false;
   dtPathCorridor& corridor = detour_->corridor;
   NavMesh* mesh = detour_->mesh;
-  if (!corridor.moveTargetPosition(&target.x, mesh->query(), &mesh->filter())) return false;
+  if (!mesh->MoveCorridorTarget(corridor, target)) return false;
   Vec3 reached(corridor.getTarget()[0], corridor.getTarget()[1], corridor.getTarget()[2]);
   // The target slid along the surface; if a wall held it back, plan properly instead.
   if (Flat(reached - target) > 0.1f) return false;
@@ -197,7 +200,7 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   float surface = reached.y;
   if (dtStatusSucceed(mesh->query()->getPolyHeight(corridor.getLastPoly(), &reached.x, &surface))) {
     reached.y = surface;
-    corridor.moveTargetPosition(&reached.x, mesh->query(), &mesh->filter());
+    mesh->MoveCorridorTarget(corridor, reached);
   }
   const float moved = math::Distance(reached, from);
   destination_ = reached;
@@ -224,8 +227,14 @@ void NavMeshAgent::UpdateCorners() const {
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef polys[kMaxCorners];
-  CatchUpCorridor();
-  const int n = detour_->corridor.findCorners(verts, flags, polys, kMaxCorners, mesh->query(), &mesh->filter());
+  const dtPathCorridor& corridor = detour_->corridor;
+  // An agent behind its corridor stands over the corridor's first polygon, so catching the corridor up would only
+  // copy the agent's position into it and leave the polygons as they are: the corners are worked out from the
+  // agent's position, and the corridor hears of it when the agent next leaves the polygon.
+  const float* pos = detour_->behind ? &position_.x : corridor.getPos();
+  const float* target = corridor.getTarget();
+  const int n = mesh->FindCorners({pos[0], pos[1], pos[2]}, {target[0], target[1], target[2]}, corridor.getPath(),
+                                  corridor.getPathCount(), verts, flags, polys, kMaxCorners);
   corners_.clear();
   float beyond = 0;
   for (int i = 0; i < n; ++i) {
@@ -296,7 +305,8 @@ bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
   // A step that stays over the polygon the agent stands on needs no search over the surface, and the corridor
   // is the same: it hears where the agent is when it next needs to know.
   float height = position_.y;
-  if (mesh->HeightOver(corridor.getFirstPoly(), wanted, height)) {
+  if (detour_->outline.polygon != corridor.getFirstPoly()) mesh->GetOutline(corridor.getFirstPoly(), detour_->outline);
+  if (mesh->HeightOver(detour_->outline, wanted, height)) {
     position_ = Vec3(wanted.x, height, wanted.z);
     detour_->behind = true;
     return true;

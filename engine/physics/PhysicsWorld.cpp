@@ -18,6 +18,16 @@ using namespace detail;
 
 namespace {
 
+// The scale read back from a turning transform wobbles in its last bits (the lengths of rotated columns): a
+// spinning pickup is the same size, and its shape is not made again for that.
+bool SameScale(Vec3 a, Vec3 b) {
+  constexpr float kRelative = 1e-5f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(a[i] - b[i]) > kRelative * std::max(std::abs(a[i]), std::abs(b[i]))) return false;
+  }
+  return true;
+}
+
 // Rays and sweeps longer than this are cut here; no level is this large.
 constexpr float kMaxQueryDistance = 1e5f;
 // Contacts closer than this count as touching.
@@ -322,6 +332,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyState>> bodies;
   uint64_t nextOrder = 1;
   uint64_t syncedFrame = std::numeric_limits<uint64_t>::max();
+  uint64_t shapesBuilt = 0;
 
   struct Pair {
     ColliderState* lo;  // the one registered first
@@ -388,7 +399,10 @@ PhysicsWorld::Impl::~Impl() {
 // ---------------------------------------------------------------------------------------------------------
 // Shapes and objects
 
+uint64_t PhysicsWorld::shapesBuilt() const { return impl_->shapesBuilt; }
+
 void PhysicsWorld::Impl::BuildShape(ColliderState& s, bool hull) {
+  ++shapesBuilt;
   const Collider& c = *s.collider;
   s.shape = c.shape();
   s.scale = c.transform().lossyScale();
@@ -629,7 +643,7 @@ void PhysicsWorld::Impl::SyncColliders() {
     // The pose and the scale come from the transform: a collider whose transform and centre have not changed
     // since its pose was last worked out stands where it stood.
     const bool moved = c.transform().changeCount() != s.transformChanges || c.center != s.center;
-    if (c.shape() != s.shape || (moved && c.transform().lossyScale() != s.scale)) {
+    if (c.shape() != s.shape || (moved && !SameScale(c.transform().lossyScale(), s.scale))) {
       RemoveOwnObject(s);
       BuildShape(s, false);
       AddOwnObject(s);
@@ -669,7 +683,7 @@ void PhysicsWorld::Impl::SyncBodies() {
     const Rigidbody& rb = *b.rigidbody;
     SceneObject& object = rb.gameObject();
     const bool moved = object.transform().changeCount() != b.transformChanges;
-    bool rebuild = b.dirty || (moved && object.transform().lossyScale() != b.scale);
+    bool rebuild = b.dirty || (moved && !SameScale(object.transform().lossyScale(), b.scale));
     for (size_t i = 0; i < b.children.size();) {
       ColliderState* s = b.children[i];
       if (s->collider->isTrigger) {

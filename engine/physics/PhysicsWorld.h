@@ -103,6 +103,10 @@ class PhysicsWorld final : public WorldSystem {
   // Applies a Rigidbody's fields to its Bullet body now.
   void ApplyBodySettings(Rigidbody& body);
 
+  // How many collision shapes have been made for colliders so far (a collider gets a new one when its shape or its
+  // object's scale changes).
+  uint64_t shapesBuilt() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -2,7 +2,8 @@
 
 // The scene supplies: on the dogs' object a trigger collider (layer "Trigger"), an Animator (controller "Dogs",
 // states "Alert" and "Simple") and this component, with `dogfood` (the food shown in front of the dogs once
-// they are fed, hidden at the start).
+// they are fed, hidden at the start). The dogs' figures under it may have animators of their own with the bools
+// "Barking" (the dogs bark at the child for kBarkSeconds after each alarm) and "Fed" (they eat, then stay calm).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,9 +15,17 @@ class DogHandler : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> dogfood;
 
+  // How long the dogs bark at the child who comes near without food.
+  static constexpr float kBarkSeconds = 3;
+
   void OnTriggerEnter(engine::Collider& other) override;
+  void Update() override;
 
  private:
   void Alarm();
   void Feed(engine::SceneObject& visitor);
+  // Sets a bool on the dogs' own figures (the animators under this object that know it): "Barking", "Fed".
+  void TellTheDogs(const char* parameter, bool value);
+
+  float barkLeft_ = 0;
 };

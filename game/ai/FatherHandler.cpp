@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/ai/ChaseFacing.h"
 #include "game/ai/FieldOfView.h"
 #include "game/ai/PunishmentHandler.h"
 #include "game/core/MyUtilities.h"
@@ -266,6 +267,7 @@ void FatherHandler::Update() {
   const engine::Vec3 child = playerTransform->transform().position();
   agent->SetDestination(child);
   SetAnimationState(FatherState::running);
+  FaceTheChildWhenHeCannotGetCloser(*agent, child, world().time().deltaTime());
   if (glm::length(agent->transform().position() - child) <= catchDistance) CatchPlayer();
 }
 
@@ -292,11 +294,19 @@ engine::Task<> FatherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   ShowAlert(false);
   LeaveEverything(true);
   SetAnimationState(FatherState::walking);
-  if (agent) agent->SetDestination(originalPosition);
+  // He walks all the way back to the spot he sat on (not just within the agent's usual stopping distance, which
+  // would seat him a step off it, beside the sofa).
+  float stoppingDistance = 0;
+  if (agent) {
+    stoppingDistance = agent->stoppingDistance;
+    agent->stoppingDistance = 0;
+    agent->SetDestination(originalPosition);
+  }
   const uint32_t chase = chaseCount_;
 
   co_await MyUtilities::WaitUntilAsync(
       [this] { return !agent || (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance); });
+  if (agent) agent->stoppingDistance = stoppingDistance;
   // A new chase, a catch or an errand (the pizza) that began on the way back goes on undisturbed.
   if (chase != chaseCount_ || hasCaughtPlayer || isDoingSomething) co_return;
   if (agent) agent->isStopped = true;

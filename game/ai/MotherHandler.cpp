@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/ai/ChaseFacing.h"
 #include "game/ai/FieldOfView.h"
 #include "game/ai/PunishmentHandler.h"
 #include "game/audio/SoundManager.h"
@@ -132,6 +135,7 @@ void MotherHandler::Update() {
   const engine::Vec3 child = playerTransform->transform().position();
   agent->SetDestination(child);
   SetAnimationState(MotherState::running);
+  FaceTheChildWhenHeCannotGetCloser(*agent, child, world().time().deltaTime());
   if (glm::length(agent->transform().position() - child) <= catchDistance) CatchPlayer();
 }
 

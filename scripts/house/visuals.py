@@ -93,13 +93,14 @@ ROOMS = [  # name, x0, x1, z0, z1, floor texture, wall texture
     ("kitchen", 2, 10, 2, 8, "Tiles", "KitchenWall"),
     ("garage", 2, 10, -8, 2, "Concrete", "Concrete"),
 ]
-FLOORS = {"GardenFloor": "Grass", "FrontYardFloor": "Paving", "StreetFloor": "Asphalt", "Porch": "Paving"}
+FLOORS = {"GardenFloor": "Grass", "SideYardFloor": "Grass", "LawnSouthFloor": "Grass", "LawnStreetFloor": "Grass",
+          "LawnWestFloor": "Grass", "LawnNorthFloor": "Grass", "FrontYardFloor": "Paving", "StreetFloor": "Asphalt", "Porch": "Paving"}
 TILE = {"CarpetBlue": 1.5, "Wood": 2.0, "Tiles": 1.2, "Concrete": 3.0, "Grass": 3.0, "Paving": 2.0, "Asphalt": 4.0,
         "WallpaperKids": 1.5, "WallpaperLiving": 1.5, "WallpaperHall": 2.0, "KitchenWall": 1.2, "OuterWall": 3.0,
         "FenceBoards": 1.6, "Plaster": 3.0, "Roof": 2.0}
 # Windows: (wall, along, centre height, width, height); each shows on both faces of the wall.
 WINDOWS = [("z", 8, -6.6, 1.7, 1.3, 1.0), ("z", 8, 4.0, 1.8, 1.4, 0.9), ("z", 8, 8.2, 1.8, 1.0, 0.9),
-           ("x", -10, 4.6, 1.7, 1.3, 1.0), ("x", -10, -6.2, 1.6, 1.3, 1.1), ("z", -8, -7.0, 1.6, 1.5, 1.1),
+           ("x", -10, 4.6, 1.7, 1.3, 1.0), ("x", -10, -5.0, 1.4, 1.3, 1.1), ("z", -8, -7.0, 1.6, 1.5, 1.1),
            ("z", -8, -3.0, 1.7, 0.8, 0.9), ("x", 10, -5.6, 1.8, 1.2, 0.8), ("z", 8, -1.0, 1.8, 0.9, 0.9)]
 
 
@@ -472,6 +473,27 @@ STATE_CLIPS = {
 BODY_AVATAR = "BodyModel"
 
 
+# The parents' handlers say walking or running for a whole leg of an errand and look again only once a second;
+# the figure itself stands idle the moment it stops (the "Speed" its AnimatorLocomotion measures) and walks or
+# runs again only once it moves, so no parent treads on the spot at the end of a walk or while he stands at the
+# pet door watching the child.
+STAND_WHEN_STILL = ("Father", "Mother")
+MOVING_STATES = ("Walking", "Running")
+
+
+def stand_when_still(ctl):
+    ctl["parameters"].append({"name": "Speed", "type": "Float", "default": 0})
+    moving = {"parameter": "Speed", "mode": "Greater", "threshold": 0.3}
+    for layer in ctl["layers"]:
+        for transition in layer.get("anyState", []) + [t for s in layer["states"] for t in s.get("transitions", [])]:
+            if transition["to"] in MOVING_STATES:
+                transition["conditions"].append(dict(moving))
+        for state in layer["states"]:
+            if state["name"] in MOVING_STATES:
+                state["transitions"] = [{"to": "Idle", "duration": 0.15, "conditions": [
+                    {"parameter": "Speed", "mode": "Less", "threshold": 0.2}]}] + state.get("transitions", [])
+
+
 def model_controller(content, base, model):
     """Writes the controller "<model><base>" ("FatherWalker"): `base`'s parameters and transitions, its states
     playing the model's clips instead of moving the old body; returns its name."""
@@ -489,11 +511,31 @@ def model_controller(content, base, model):
             elif want:
                 state.pop("blend", None)
                 state["clip"] = f"{model}@{want}"
+    if base in STAND_WHEN_STILL:
+        stand_when_still(ctl)
     name = model + "Model" if base == model else model + base
     with open(os.path.join(content, "animators", name + ".json"), "w", encoding="utf-8") as f:
         json.dump(ctl, f, indent=2)
         f.write("\n")
     return name
+
+
+def dog_controller(model):
+    """A dog: idle; barking while the `DogHandler` says "Barking" (the child came near without food); once "Fed",
+    eating for four bites of its clip, then calm for good. The dogs stay by their kennel, so they never walk."""
+    def state(name, clip, transitions):
+        return {"name": name, "clip": f"{model}@{clip}", "transitions": transitions}
+
+    def when(to, parameter, mode, duration=0.15):
+        return {"to": to, "duration": duration, "conditions": [{"parameter": parameter, "mode": mode}]}
+
+    return {"parameters": [{"name": "Barking", "type": "Bool", "default": False},
+                           {"name": "Fed", "type": "Bool", "default": False}],
+            "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [
+                state("Idle", "Idle", [when("Eat", "Fed", "If"), when("Bark", "Barking", "If", 0.1)]),
+                state("Bark", "Bark", [when("Eat", "Fed", "If"), when("Idle", "Barking", "IfNot", 0.2)]),
+                state("Eat", "Eat", [{"to": "Calm", "duration": 0.3, "exitTime": 4.0, "conditions": []}]),
+                state("Calm", "Idle", [])]}]}
 
 
 def animate(s, by_name, content):
@@ -509,6 +551,9 @@ def animate(s, by_name, content):
                     if base in STATE_CLIPS:
                         c["fields"]["runtimeAnimatorController"] = model_controller(content, base, model)
                         c["fields"]["avatar"] = BODY_AVATAR
+                        if base in STAND_WHEN_STILL and engine_registers("AnimatorLocomotion"):
+                            o["components"].append(comp("AnimatorLocomotion", damping=0.05))
+                        break
     # The dogs breathe and wag their tails; the pizza boy holds his box at the waist. (The child's models are
     # moved by the child's own animator, which walks and runs them as it goes.)
     for model, clip in (("Dog1", "Idle"), ("Dog2", "Idle"), ("PizzaBoy", "Carry")):
@@ -520,6 +565,8 @@ def animate(s, by_name, content):
                    {"name": "Walk", "clip": f"{model}@Walk", "speedParameter": "Speed", "transitions": [
                        {"to": clip, "duration": 0.2,
                         "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.1}]}]}]}]}
+        if model.startswith("Dog"):
+            ctl = dog_controller(model)
         with open(os.path.join(content, "animators", model + clip + ".json"), "w", encoding="utf-8") as f:
             json.dump(ctl, f, indent=2)
             f.write("\n")
@@ -527,7 +574,8 @@ def animate(s, by_name, content):
             if any(c["type"] == "ModelInstance" and c["fields"]["model"] == model for c in o["components"]) and \
                     not any(c["type"] == "Animator" for c in o["components"]):
                 o["components"].append(comp("Animator", runtimeAnimatorController=model + clip))
-                if engine_registers("AnimatorLocomotion"):
+                # (Not the dogs: their clips sway the model itself, which would read as walking.)
+                if engine_registers("AnimatorLocomotion") and not model.startswith("Dog"):
                     o["components"].append(comp("AnimatorLocomotion", damping=0.2))
 
 

@@ -2,7 +2,7 @@
 """silhouette.py FILE X0 Y0 X1 Y1 COLOUR MIN_SHARE: exits 0 when at least MIN_SHARE (0..1) of the pixels in the
 rectangle (fractions of the picture's width and height from its top left) are of COLOUR, the colour family of
 a figure's clothes: "red" (the boy's cap and shirt), "blue" (the Father's shirt), "white" (the child's capsule
-while the house is drawn without models). A figure missing from where
+while the house is drawn without models); or of a surface: "wood" (planks), "orange" (the classic car). A figure missing from where
 the camera shows it, or drawn as a grey box, fails."""
 
 import struct
@@ -57,6 +57,10 @@ FAMILIES = {
     "blue": lambda r, g, b: b > 70 and b > 1.2 * r and b > 1.05 * g,
     # The white capsule the child is drawn as where the window draws no models.
     "white": lambda r, g, b: min(r, g, b) > 120 and max(r, g, b) - min(r, g, b) < 30,
+    # Wooden planks (the level mode's floor); its flat beige box fails.
+    "wood": lambda r, g, b: r > 45 and g < r and r > 1.6 * b,
+    # The classic courses' orange car.
+    "orange": lambda r, g, b: r > 170 and 70 < g < 175 and b < 90,
 }
 
 

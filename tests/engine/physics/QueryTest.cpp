@@ -203,3 +203,34 @@ TEST(ScreenPointToRayTest, CentreIsForwardAndCornersSpreadByTheFieldOfView) {
 }
 
 }  // namespace
+
+namespace {
+using namespace engine;
+
+// A pickup that spins where it stands keeps its shape (the scale read back from a turning transform wobbles in its
+// last bits), and still stands where the queries find it; a real change of scale makes the shape again, and the
+// queries see the new size.
+TEST_F(QueryTest, ASpinningColliderKeepsItsShapeAndARescaledOneGetsANewOne) {
+  SceneObject& pickup = Box("Pickup", {0, 0, 0}, {1, 1, 1}, 0, true);
+  pickup.transform().SetLocalScale({0.3f, 0.12f, 0.3f});
+  w.Step();
+  const uint64_t built = physics().shapesBuilt();
+  for (int frame = 0; frame < 120; ++frame) {
+    pickup.transform().SetRotation(math::AngleAxis(frame * 7.0f, math::kUp));
+    w.Step();
+    ASSERT_EQ(
+        physics().OverlapSphere({0.3f, 0, 0}, 0.2f, LayerMask::Everything(), QueryTriggerInteraction::Collide).size(),
+        1u)
+        << "frame " << frame;
+  }
+  EXPECT_EQ(physics().shapesBuilt(), built);
+  pickup.transform().SetRotation(math::Identity());
+  pickup.transform().SetLocalScale({2, 0.12f, 0.3f});
+  w.Step();
+  EXPECT_EQ(physics().shapesBuilt(), built + 1);
+  EXPECT_EQ(
+      physics().OverlapSphere({0.9f, 0, 0}, 0.05f, LayerMask::Everything(), QueryTriggerInteraction::Collide).size(),
+      1u);
+}
+
+}  // namespace

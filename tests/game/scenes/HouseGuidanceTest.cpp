@@ -159,12 +159,14 @@ TEST_F(HouseGuidanceTest, AChaseAGiveUpTheWalkBackToTheTVAndASecondChaseThatCatc
   const Vec3 tvSpot{-7.5f, 0, -3.0f};
   ASSERT_TRUE(RunUntil(
       [&] {
-        // Back by the sofa (the agent's walk back ends about a metre short of the exact spot he started on).
-        return glm::length(father.transform().position() - tvSpot) < 1.5f && father.agent->isStopped &&
+        // Back on the very spot he sat on before, not a step beside it.
+        const Vec3 at = father.transform().position();
+        return glm::length(Vec2{at.x - tvSpot.x, at.z - tvSpot.z}) < 0.05f && father.agent->isStopped &&
                father.State->text() == "Father is Watching TV";
       },
       20))
-      << "he never sat down again";
+      << "he never sat down again on his spot; he is at " << father.transform().position().x << ", "
+      << father.transform().position().y << ", " << father.transform().position().z;
   EXPECT_FALSE(father.isFollowingPlayer);
 
   const Vec3 seated = father.transform().position();

@@ -33,10 +33,13 @@ TEST_F(LevelModeSceneTest, EveryLevelStartsAloneWithItsGoalClockAndWayOut) {
     ASSERT_NE(clock, nullptr);
     ASSERT_EQ(clock->levelsTimer.size(), 10u);
     EXPECT_NEAR(timeManagerScript::timeValue, static_cast<float>(clock->levelsTimer[n]), 0.1f);
-    // The child stands at this level's start (settling onto the floor may nudge it a little).
+    // The child stands at this level's own start (settling onto the floor may nudge it a little).
+    SceneObject* start = manager.Levels[n]->FindChild("Start");
+    ASSERT_NE(start, nullptr);
     const Vec3 at = Object("Player").transform().position();
-    EXPECT_NEAR(at.x, -4.0f, 0.5f);
-    EXPECT_NEAR(at.z, -3.5f, 0.5f);
+    const Vec3 want = start->transform().position();
+    EXPECT_NEAR(at.x, want.x, 0.5f);
+    EXPECT_NEAR(at.z, want.z, 0.5f);
     auto* exit = manager.Levels[n]->GetComponentInChildren<ontrigger>();
     ASSERT_NE(exit, nullptr);
     EXPECT_GE(exit->ontriggerenter.ListenerCount(), 1u);
