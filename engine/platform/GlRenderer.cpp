@@ -467,45 +467,6 @@ struct GpuModelMesh {
   float blendReach = 0;
 };
 
-// Whether the triangles close into surfaces with a consistent winding: each edge, by its corners' positions
-// (a hard edge splits its vertices), is met once each way. An open sheet (a laptop's keyboard, a leaf) is not.
-bool IsClosed(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices, size_t first, size_t count) {
-  if (count == 0 || first + count > indices.size()) return false;
-  std::unordered_map<uint64_t, uint32_t> corner;  // a position's bits -> its first index, so split vertices meet
-  std::vector<uint32_t> welded;
-  welded.reserve(count);
-  const auto key = [](const Vec3& p) {
-    uint32_t b[3];
-    std::memcpy(b, &p, sizeof b);
-    uint64_t h = 1469598103934665603ULL;
-    for (uint32_t v : b) h = (h ^ v) * 1099511628211ULL;
-    return h;
-  };
-  for (size_t i = first; i < first + count; ++i) {
-    const uint32_t v = indices[i];
-    if (v >= positions.size()) return false;
-    auto [it, fresh] = corner.try_emplace(key(positions[v]), v);
-    if (!fresh && positions[it->second] != positions[v]) return false;  // two places share a key: say open
-    welded.push_back(it->second);
-  }
-  std::unordered_map<uint64_t, int> edges;  // directed edge -> times met minus times met the other way
-  for (size_t t = 0; t + 2 < welded.size(); t += 3) {
-    for (int e = 0; e < 3; ++e) {
-      const uint32_t a = welded[t + static_cast<size_t>(e)], b = welded[t + static_cast<size_t>((e + 1) % 3)];
-      if (a == b) continue;
-      if (a < b) {
-        ++edges[(uint64_t{a} << 32) | b];
-      } else {
-        --edges[(uint64_t{b} << 32) | a];
-      }
-    }
-  }
-  for (const auto& [edge, balance] : edges) {
-    if (balance != 0) return false;
-  }
-  return true;
-}
-
 // The box a box takes under a transform.
 void WorldBox(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
   const Vec3 centre = Vec3(m * Vec4((lo + hi) * 0.5f, 1));
@@ -997,7 +958,7 @@ class GlRenderer final : public Renderer {
       }
       if (lo.x > hi.x) lo = hi = Vec3(0);
       g.submeshBounds.emplace_back(lo, hi);
-      g.submeshClosed.push_back(IsClosed(mesh->positions, mesh->indices, sub.firstIndex, sub.indexCount));
+      g.submeshClosed.push_back(mesh->SubmeshClosed(g.submeshClosed.size()));
     }
     for (const BlendShape& shape : mesh->blendShapes) {
       float most = 0;

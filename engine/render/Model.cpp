@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/render/TinyGltfInclude.h"
@@ -827,6 +828,45 @@ class Converter {
 };
 
 }  // namespace
+
+bool ModelMesh::SubmeshClosed(size_t submesh) const {
+  if (submesh >= submeshes.size()) return false;
+  const size_t first = submeshes[submesh].firstIndex, count = submeshes[submesh].indexCount;
+  if (count == 0 || first + count > indices.size()) return false;
+  std::unordered_map<uint64_t, uint32_t> corner;  // a position's bits -> its first index, so split vertices meet
+  std::vector<uint32_t> welded;
+  welded.reserve(count);
+  const auto key = [](const Vec3& p) {
+    uint32_t b[3];
+    std::memcpy(b, &p, sizeof b);
+    uint64_t h = 1469598103934665603ULL;
+    for (uint32_t v : b) h = (h ^ v) * 1099511628211ULL;
+    return h;
+  };
+  for (size_t i = first; i < first + count; ++i) {
+    const uint32_t v = indices[i];
+    if (v >= positions.size()) return false;
+    auto [it, fresh] = corner.try_emplace(key(positions[v]), v);
+    if (!fresh && positions[it->second] != positions[v]) return false;  // two places share a key: say open
+    welded.push_back(it->second);
+  }
+  std::unordered_map<uint64_t, int> edges;  // directed edge -> times met minus times met the other way
+  for (size_t t = 0; t + 2 < welded.size(); t += 3) {
+    for (int e = 0; e < 3; ++e) {
+      const uint32_t a = welded[t + static_cast<size_t>(e)], b = welded[t + static_cast<size_t>((e + 1) % 3)];
+      if (a == b) continue;
+      if (a < b) {
+        ++edges[(uint64_t{a} << 32) | b];
+      } else {
+        --edges[(uint64_t{b} << 32) | a];
+      }
+    }
+  }
+  for (const auto& [edge, balance] : edges) {
+    if (balance != 0) return false;
+  }
+  return true;
+}
 
 int ModelMesh::BlendShapeIndex(std::string_view shapeName) const {
   for (size_t i = 0; i < blendShapes.size(); ++i) {

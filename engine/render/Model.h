@@ -116,6 +116,10 @@ struct ModelMesh {
 
   bool skinned() const { return !joints.empty(); }
   int BlendShapeIndex(std::string_view shapeName) const;
+  // Whether a submesh's triangles close into surfaces wound one way round: each edge, by its corners'
+  // positions (a hard edge splits its vertices), met once in each direction. Its back faces are then always
+  // behind its front faces. An open sheet (a laptop's keyboard, a leaf) or a face turned the wrong way is not.
+  bool SubmeshClosed(size_t submesh) const;
 };
 
 // The joints of a skinned mesh and the pose it was modelled in.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -204,6 +205,49 @@ TEST_F(WindowRender, AMovingCasterTakesItsShadowAlong) {
     p = Shoot();
     EXPECT_TRUE(shadowed(p, -3, 0)) << when << ": back again";
     EXPECT_FALSE(shadowed(p, 3, 0)) << when << ": and gone from there";
+  }
+}
+
+// A tall pillar south of the camera's view, moving, so it is drawn into the shadows every frame: it is out of
+// sight, but its long shadow falls north across the floor the camera sees, and has to be there.
+const char* kShadowFromOutOfView = R"({"objects": [
+  {"id": 1, "name": "Camera", "transform": {"position": [0, 14, 0], "rotation": [90, 0, 0]},
+   "components": [{"type": "Camera", "fields": {"clearColor": [0.2, 0.2, 0.2, 1]}}]},
+  {"id": 2, "name": "Sun", "transform": {"rotation": [45, 0, 0]},
+   "components": [{"type": "Light", "fields": {"intensity": 1, "shadows": "Hard", "shadowStrength": 1}}]},
+  {"id": 3, "name": "Ambient", "components": [{"type": "AmbientLight", "fields": {"intensity": 0.2}}]},
+  {"id": 4, "name": "Floor", "transform": {"position": [0, -0.05, 0], "scale": [40, 0.1, 40]},
+   "components": [{"type": "MeshFilter", "fields": {"mesh": "Box", "isStatic": true}}]},
+  {"id": 5, "name": "Pillar", "transform": {"position": [0, 4, -11], "scale": [1, 8, 1]},
+   "components": [{"type": "MeshFilter", "fields": {"mesh": "Box", "color": [0.2, 0.2, 0.9, 1]}}]}
+]})";
+
+TEST_F(WindowRender, AMovingCasterOutOfViewStillCastsItsShadowIntoIt) {
+  Load(kShadowFromOutOfView);
+  SceneObject* pillar = w_->Find("Pillar");
+  auto* camera = w_->Find("Camera")->GetComponent<Camera>();
+  ASSERT_TRUE(pillar && camera);
+  const auto shade = [&](const Picture& p, Vec3 at) {
+    const Vec3 s = camera->WorldToScreenPoint(at, {static_cast<float>(p.width), static_cast<float>(p.height)});
+    const int x = static_cast<int>(s.x), y = p.height - 1 - static_cast<int>(s.y);
+    EXPECT_TRUE(x >= 0 && x < p.width && y >= 0 && y < p.height) << "a floor point in view";
+    const uint8_t* c = &p.rgba[(static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * p.width +
+                                static_cast<size_t>(std::clamp(x, 0, p.width - 1))) *
+                               4];
+    return (c[0] + c[1] + c[2]) / 3;
+  };
+  const Vec3 s = camera->WorldToScreenPoint(pillar->transform().position(), {480, 240});
+  EXPECT_TRUE(s.y < 0 || s.y > 240) << "the pillar itself is out of the picture";
+  for (int step = 0; step < 3; ++step) {
+    // Moving a little each frame keeps it among the moving casters.
+    for (int i = 0; i < 5; ++i) {
+      pillar->transform().SetPosition({0.05f * static_cast<float>(step * 5 + i), 4, -11});
+      Frames(1);
+    }
+    const Picture p = Shoot();
+    const float x = pillar->transform().position().x;
+    EXPECT_LT(shade(p, {x, 0, -5}) + 40, shade(p, {x, 0, 5})) << "step " << step << ": its shadow across the floor";
+    EXPECT_GT(shade(p, {x + 4, 0, -5}), shade(p, {x, 0, -5}) + 40) << "step " << step << ": lit beside the shadow";
   }
 }
 

@@ -19,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::ModelMesh;
+using engine::Vec2;
 using engine::Vec3;
 
 const fs::path kFixtures = SNEAK_RENDER_FIXTURES;
@@ -337,6 +339,49 @@ TEST_F(ModelContent, ScenesNameModelsMeshesAndMaterialsAsAssets) {
   const auto issues = engine::content::CheckSceneJson(bad, "scenes/Test.json");
   ASSERT_FALSE(issues.empty());
   EXPECT_NE(issues[0].ToString().find("Nobody"), std::string::npos) << issues[0].ToString();
+}
+
+// A unit cube as a model exports it: each face its own four vertices (split for its normal), two triangles;
+// `flip` turns one face's winding round, `drop` leaves one face out, `sheet` keeps only the top face.
+ModelMesh Cube(bool flip = false, bool drop = false, bool sheet = false) {
+  ModelMesh m;
+  const Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int f = 0; f < 6; ++f) {
+    if ((drop && f == 5) || (sheet && f != 2)) continue;
+    const Vec3 a = n[f], u = std::abs(a.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}, v = glm::cross(a, u);
+    const auto base = static_cast<uint32_t>(m.positions.size());
+    for (const Vec2 c : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+      m.positions.push_back((a + u * c.x + v * c.y) * 0.5f);
+    }
+    std::vector<uint32_t> tri = {0, 1, 2, 0, 2, 3};
+    if (flip && f == 0) tri = {0, 2, 1, 0, 3, 2};
+    for (uint32_t i : tri) m.indices.push_back(base + i);
+  }
+  m.submeshes.push_back({0, static_cast<uint32_t>(m.indices.size()), -1});
+  return m;
+}
+
+TEST(ModelMeshTest, ASubmeshIsClosedOnlyWhenEveryEdgeIsMetOnceEachWay) {
+  struct Case {
+    const char* what;
+    ModelMesh mesh;
+    bool closed;
+  } cases[] = {{"a cube with split vertices", Cube(), true},
+               {"a cube with a face turned round", Cube(true), false},
+               {"a cube with a face missing", Cube(false, true), false},
+               {"a single sheet", Cube(false, false, true), false}};
+  for (const Case& c : cases) EXPECT_EQ(c.mesh.SubmeshClosed(0), c.closed) << c.what;
+  // Two submeshes: each is judged on its own triangles; one out of range is not closed.
+  ModelMesh two = Cube();
+  const ModelMesh sheet = Cube(false, false, true);
+  const auto base = static_cast<uint32_t>(two.positions.size());
+  two.positions.insert(two.positions.end(), sheet.positions.begin(), sheet.positions.end());
+  const auto first = static_cast<uint32_t>(two.indices.size());
+  for (uint32_t i : sheet.indices) two.indices.push_back(base + i);
+  two.submeshes.push_back({first, static_cast<uint32_t>(sheet.indices.size()), -1});
+  EXPECT_TRUE(two.SubmeshClosed(0));
+  EXPECT_FALSE(two.SubmeshClosed(1));
+  EXPECT_FALSE(two.SubmeshClosed(2));
 }
 
 }  // namespace
