@@ -354,6 +354,28 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
     };
     KeptPortal kept[kKeptPortals];
     int keptCount = 0;
+    // One side of the funnel closed over the other: that side's portal point becomes a corner and the apex, and
+    // the funnel starts again from it (the loop goes on from the portal after it). False when the corners are full.
+    auto restartAt = [&](const float* side, int sideIndex, uint32_t sideRef, unsigned char sideType, int& i) {
+      dtVcopy(portalApex, side);
+      apexIndex = sideIndex;
+      unsigned char flags = 0;
+      if (!sideRef) {
+        flags = DT_STRAIGHTPATH_END;
+      } else if (sideType == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+      }
+      if (!AppendCorner(portalApex, flags, sideRef, straightPath, straightPathFlags, straightPathRefs, count,
+                        maxStraightPath)) {
+        return false;
+      }
+      dtVcopy(portalLeft, portalApex);
+      dtVcopy(portalRight, portalApex);
+      leftIndex = apexIndex;
+      rightIndex = apexIndex;
+      i = apexIndex;
+      return true;
+    };
     for (int i = 0; i < pathSize; ++i) {
       float left[3], right[3];
       unsigned char toType = 0;
@@ -397,23 +419,8 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
           rightPolyType = toType;
           rightIndex = i;
         } else {
-          dtVcopy(portalApex, portalLeft);
-          apexIndex = leftIndex;
-          unsigned char flags = 0;
-          if (!leftPolyRef) {
-            flags = DT_STRAIGHTPATH_END;
-          } else if (leftPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) {
-            flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
-          }
-          if (!AppendCorner(portalApex, flags, leftPolyRef, straightPath, straightPathFlags, straightPathRefs, count,
-                            maxStraightPath)) {
-            return count;
-          }
-          dtVcopy(portalLeft, portalApex);
-          dtVcopy(portalRight, portalApex);
-          leftIndex = apexIndex;
-          rightIndex = apexIndex;
-          i = apexIndex;
+          // The right side crossed over the left: the left portal point is the next corner.
+          if (!restartAt(portalLeft, leftIndex, leftPolyRef, leftPolyType, i)) return count;
           continue;
         }
       }
@@ -425,23 +432,7 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
           leftPolyType = toType;
           leftIndex = i;
         } else {
-          dtVcopy(portalApex, portalRight);
-          apexIndex = rightIndex;
-          unsigned char flags = 0;
-          if (!rightPolyRef) {
-            flags = DT_STRAIGHTPATH_END;
-          } else if (rightPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) {
-            flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
-          }
-          if (!AppendCorner(portalApex, flags, rightPolyRef, straightPath, straightPathFlags, straightPathRefs, count,
-                            maxStraightPath)) {
-            return count;
-          }
-          dtVcopy(portalLeft, portalApex);
-          dtVcopy(portalRight, portalApex);
-          leftIndex = apexIndex;
-          rightIndex = apexIndex;
-          i = apexIndex;
+          if (!restartAt(portalRight, rightIndex, rightPolyRef, rightPolyType, i)) return count;
           continue;
         }
       }

@@ -33,6 +33,26 @@ class NavCornersTest : public NavFixture {
     return *mesh;
   }
 
+  // A path between two random points on the maze's floor (no polygons when a point found none).
+  struct RandomPath {
+    dtPolyRef startRef = 0, endRef = 0;
+    Vec3 start, end;
+    dtPolyRef path[512];
+    int count = 0;
+  };
+  static RandomPath PickPath(const engine::NavMesh& mesh, engine::Random& rng) {
+    const float extents[3] = {1, 2, 1};
+    const Vec3 from{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
+    const Vec3 to{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
+    RandomPath r;
+    mesh.query()->findNearestPoly(&from.x, extents, &mesh.filter(), &r.startRef, &r.start.x);
+    mesh.query()->findNearestPoly(&to.x, extents, &mesh.filter(), &r.endRef, &r.end.x);
+    if (r.startRef && r.endRef) {
+      mesh.query()->findPath(r.startRef, r.endRef, &r.start.x, &r.end.x, &mesh.filter(), r.path, &r.count, 512);
+    }
+    return r;
+  }
+
   // Detour's corners and the navmesh's for the corridor as it stands, compared bit for bit.
   static void ExpectSameCorners(const engine::NavMesh& mesh, const dtPathCorridor& corridor, int maxCorners,
                                 const std::string& what) {
@@ -62,22 +82,17 @@ TEST_F(NavCornersTest, CornersAreTheOnesDetoursCorridorFinds) {
   engine::NavMesh& mesh = BuildMaze();
   dtNavMeshQuery* query = mesh.query();
   const dtQueryFilter* filter = &mesh.filter();
-  const float extents[3] = {1, 2, 1};
   engine::Random rng(7);
   dtPathCorridor corridor;
   ASSERT_TRUE(corridor.init(512));
   int bent = 0;
   for (int trial = 0; trial < 200; ++trial) {
-    const Vec3 from{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
-    const Vec3 to{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
-    dtPolyRef startRef = 0, endRef = 0;
-    Vec3 start, end;
-    query->findNearestPoly(&from.x, extents, filter, &startRef, &start.x);
-    query->findNearestPoly(&to.x, extents, filter, &endRef, &end.x);
-    if (!startRef || !endRef) continue;
-    dtPolyRef path[512];
-    int count = 0;
-    query->findPath(startRef, endRef, &start.x, &end.x, filter, path, &count, 512);
+    RandomPath r = PickPath(mesh, rng);
+    if (!r.startRef || !r.endRef) continue;
+    const dtPolyRef startRef = r.startRef;
+    const Vec3 start = r.start, end = r.end;
+    const dtPolyRef* path = r.path;
+    const int count = r.count;
     ASSERT_GT(count, 0);
     corridor.reset(startRef, &start.x);
     corridor.setCorridor(&end.x, path, count);
@@ -121,23 +136,18 @@ TEST_F(NavCornersTest, MovingTheCorridorsEndIsDetoursMove) {
   engine::NavMesh& mesh = BuildMaze();
   dtNavMeshQuery* query = mesh.query();
   const dtQueryFilter* filter = &mesh.filter();
-  const float extents[3] = {1, 2, 1};
   engine::Random rng(5);
   dtPathCorridor theirs, ours;
   ASSERT_TRUE(theirs.init(512));
   ASSERT_TRUE(ours.init(512));
   int grown = 0;
   for (int trial = 0; trial < 100; ++trial) {
-    const Vec3 from{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
-    const Vec3 to{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
-    dtPolyRef startRef = 0, endRef = 0;
-    Vec3 start, end;
-    query->findNearestPoly(&from.x, extents, filter, &startRef, &start.x);
-    query->findNearestPoly(&to.x, extents, filter, &endRef, &end.x);
-    if (!startRef || !endRef) continue;
-    dtPolyRef path[512];
-    int count = 0;
-    query->findPath(startRef, endRef, &start.x, &end.x, filter, path, &count, 512);
+    RandomPath r = PickPath(mesh, rng);
+    if (!r.startRef || !r.endRef) continue;
+    const dtPolyRef startRef = r.startRef;
+    const Vec3 start = r.start, end = r.end;
+    const dtPolyRef* path = r.path;
+    const int count = r.count;
     for (dtPathCorridor* c : {&theirs, &ours}) {
       c->reset(startRef, &start.x);
       c->setCorridor(&end.x, path, count);
