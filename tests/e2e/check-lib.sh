@@ -28,6 +28,18 @@ window_workdir() {
   cd "$work" || exit 1
 }
 
+# window_outdir DIR: as window_workdir, but the pictures land in DIR (emptied first) and stay there to be looked at.
+window_outdir() {
+  if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is not installed: skipped"
+    exit 77
+  fi
+  work=$1
+  rm -rf "$work"
+  mkdir -p "$work"
+  cd "$work" || exit 1
+}
+
 # play_in_window GAME SCRIPT [OPTION...]: plays the script in a window under Xvfb with its data in $work/data;
 # a failed playthrough fails the check.
 play_in_window() {

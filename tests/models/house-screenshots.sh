@@ -5,20 +5,13 @@
 # one flat colour), with the figure's clothes where the camera puts the figure: the boy's red cap and shirt
 # left of the centre, the Father's blue shirt in the middle. Skipped (77) without xvfb-run.
 set -uo pipefail
+source "$(dirname "$0")/../e2e/check-lib.sh"
 bin=$1
 stats=$2
 python=$3
 src=$4
-out=$5
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed: skipped"
-  exit 77
-fi
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out" || exit 1
-xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --fixed-dt 0.0166667 --data-dir "$out/data" \
-  --play "$src/content/playthroughs/house-looks.json" > run.log 2>&1 || { cat run.log; echo "sneakout failed"; exit 1; }
+window_outdir "$5"
+play_in_window "$bin" "$src/content/playthroughs/house-looks.json"
 status=0
 for png in house-start.png house-father.png; do
   [ -f "$png" ] || { echo "$png was not taken"; exit 1; }

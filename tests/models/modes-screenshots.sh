@@ -5,21 +5,15 @@
 # the centre over a wooden floor in the level mode's room, and the orange car low in the middle of the street.
 # Skipped (77) without xvfb-run.
 set -uo pipefail
+source "$(dirname "$0")/../e2e/check-lib.sh"
 bin=$1
 stats=$2
 python=$3
 src=$4
-out=$5
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed: skipped"
-  exit 77
-fi
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out" || exit 1
+window_outdir "$5"
 for play in levels-first classic-mode1; do
-  xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --fixed-dt 0.0166667 --data-dir "$out/data-$play" \
-    --play "$src/content/playthroughs/$play.json" > "$play.log" 2>&1 || { cat "$play.log"; echo "$play failed"; exit 1; }
+  play_in_window "$bin" "$src/content/playthroughs/$play.json"
+  rm -rf "$work/data"  # each playthrough starts from a fresh store
 done
 status=0
 for png in levels-first-0-start.png classic-held.png; do

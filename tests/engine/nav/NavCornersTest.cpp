@@ -87,12 +87,8 @@ TEST_F(NavCornersTest, CornersAreTheOnesDetoursCorridorFinds) {
   ASSERT_TRUE(corridor.init(512));
   int bent = 0;
   for (int trial = 0; trial < 200; ++trial) {
-    RandomPath r = PickPath(mesh, rng);
-    if (!r.startRef || !r.endRef) continue;
-    const dtPolyRef startRef = r.startRef;
-    const Vec3 start = r.start, end = r.end;
-    const dtPolyRef* path = r.path;
-    const int count = r.count;
+    const auto& [startRef, endRef, start, end, path, count] = PickPath(mesh, rng);
+    if (!startRef || !endRef) continue;
     ASSERT_GT(count, 0);
     corridor.reset(startRef, &start.x);
     corridor.setCorridor(&end.x, path, count);
@@ -142,12 +138,8 @@ TEST_F(NavCornersTest, MovingTheCorridorsEndIsDetoursMove) {
   ASSERT_TRUE(ours.init(512));
   int grown = 0;
   for (int trial = 0; trial < 100; ++trial) {
-    RandomPath r = PickPath(mesh, rng);
-    if (!r.startRef || !r.endRef) continue;
-    const dtPolyRef startRef = r.startRef;
-    const Vec3 start = r.start, end = r.end;
-    const dtPolyRef* path = r.path;
-    const int count = r.count;
+    const auto& [startRef, endRef, start, end, path, count] = PickPath(mesh, rng);
+    if (!startRef || !endRef) continue;
     for (dtPathCorridor* c : {&theirs, &ours}) {
       c->reset(startRef, &start.x);
       c->setCorridor(&end.x, path, count);
