@@ -31,6 +31,15 @@ class TestWorld {
   void StepFrames(int frames, float dt = kFrame);
   // Steps whole frames until at least `seconds` of unscaled time have passed.
   void RunFor(double seconds, float dt = kFrame);
+  // Steps frames until `done()` holds, for at most `seconds` of frames; whether it came to hold.
+  template <class F>
+  bool RunUntil(F done, double seconds, float dt = kFrame) {
+    for (double t = 0; t < seconds; t += dt) {
+      if (done()) return true;
+      Step(dt);
+    }
+    return done();
+  }
 
   // Registers a scene built by `builder` under `name` and appends it to the build list.
   void AddScene(const std::string& name, engine::SceneBuilder builder);

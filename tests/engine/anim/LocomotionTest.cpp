@@ -48,7 +48,7 @@ TEST_F(WalkerLocomotionTest, AnAgentWalksWhileItMovesAndStandsIdleOnceItStops) {
   EXPECT_NEAR(animator.GetFloat("Speed"), 1.0f, 0.1f);  // metres a second over the ground
   EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), feet.speed());
 
-  ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }, 15));
+  ASSERT_TRUE(w.RunUntil([&] { return !agent.hasPath(); }, 15));
   w.StepFrames(30);
   EXPECT_EQ(animator.GetCurrentStateName(), "Idle");
   EXPECT_LT(animator.GetFloat("Speed"), 0.05f);

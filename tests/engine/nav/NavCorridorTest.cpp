@@ -35,7 +35,7 @@ TEST_F(NavCorridorTest, WalkingRoundCornersCountsDownTheRestOfThePathWithoutSear
   ASSERT_GE(agent.corners().size(), 3u);  // two corners round the wall's end, then the goal
   float slowest = agent.speed;
   int frame = 0;
-  const bool arrived = RunUntil(
+  const bool arrived = w.RunUntil(
       [&] {
         if (!agent.hasPath()) return true;
         if (frame++ % 10 == 0) {
@@ -96,7 +96,7 @@ TEST_F(NavCorridorTest, AnEndNudgedBehindTheWallStillGetsThere) {
   w.Step();
   const Vec3 goal{0.6f, 0, 6.45f};
   ASSERT_TRUE(agent.SetDestination(goal));
-  ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }, 20)) << agent.remainingDistance() << " m left";
+  ASSERT_TRUE(w.RunUntil([&] { return !agent.hasPath(); }, 20)) << agent.remainingDistance() << " m left";
   EXPECT_LE(Flat(agent.transform().position(), goal), 0.1f + 0.06f);
 }
 
@@ -117,7 +117,7 @@ TEST_F(NavCorridorTest, ANavMeshBakedAgainMidWalkSearchesAgainRoundTheNewWall) {
   EXPECT_EQ(agent.planCount(), plansBefore + 1);
   EXPECT_GT(agent.remainingDistance(), 12.0f);  // round the end of the wall, not through it
   bool crossedWall = false;
-  const bool arrived = RunUntil(
+  const bool arrived = w.RunUntil(
       [&] {
         const Vec3 p = agent.transform().position();
         if (std::abs(p.x) < 0.45f && std::abs(p.z) < 6) crossedWall = true;

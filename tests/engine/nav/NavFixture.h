@@ -56,14 +56,6 @@ class NavFixture : public ::testing::Test {
   }
 
   // Steps until `done` holds or `seconds` of game time pass; true when it held.
-  template <class F>
-  bool RunUntil(F done, double seconds) {
-    for (double t = 0; t < seconds; t += TestWorld::kFrame) {
-      if (done()) return true;
-      w.Step();
-    }
-    return done();
-  }
 
   static float Flat(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

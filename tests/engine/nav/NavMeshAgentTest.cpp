@@ -27,7 +27,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallAndArrivesWithinItsStoppingDistance) 
 
     float lastRemaining = agent.remainingDistance();
     bool crossedWall = false, remainingGrew = false;
-    const bool arrived = RunUntil(
+    const bool arrived = w.RunUntil(
         [&] {
           const Vec3 p = agent.transform().position();
           if (std::abs(p.x) < 0.2f + 0.25f && std::abs(p.z) < 6) crossedWall = true;
@@ -61,7 +61,7 @@ TEST_F(NavMeshAgentTest, ArrivesAtAMarkAboveOrBelowTheWalkableSurface) {
     // end along the surface instead of planning anew, and that end must lie on the surface too.
     w.StepFrames(3);
     ASSERT_TRUE(agent.SetDestination(goal));
-    ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }, 15))
+    ASSERT_TRUE(w.RunUntil([&] { return !agent.hasPath(); }, 15))
         << "still walking, " << agent.remainingDistance() << " m left";
     EXPECT_LE(Flat(agent.transform().position(), goal), 0.1f + 0.06f);
   }
@@ -94,7 +94,7 @@ TEST_F(NavMeshAgentTest, PathStateBeforeDuringAndAfterAWalk) {
   // Facing where it walks (+X).
   EXPECT_GT(agent.transform().forward().x, 0.9f);
 
-  ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }, 10));
+  ASSERT_TRUE(w.RunUntil([&] { return !agent.hasPath(); }, 10));
   EXPECT_FALSE(agent.pathPending());
   EXPECT_FLOAT_EQ(agent.remainingDistance(), 0);
   EXPECT_NEAR(Flat(agent.destination(), {4, 0, -8}), 0, 0.01f);
@@ -202,7 +202,7 @@ TEST_F(NavMeshAgentTest, WarpAndMovesByHandReplaceTheAgent) {
   agent.transform().SetPosition({-8, 0, 0});
   w.Step();
   EXPECT_LT(Flat(agent.transform().position(), {-8, 0, 0}), 0.2f);
-  ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }, 10));
+  ASSERT_TRUE(w.RunUntil([&] { return !agent.hasPath(); }, 10));
   EXPECT_LT(Flat(agent.transform().position(), {-4, 0, 8}), 0.06f);
 }
 
@@ -211,7 +211,7 @@ TEST_F(NavMeshAgentTest, UnreachableDestinationEndsAtTheNearestReachablePoint) {
   auto& agent = AddAgent({-4, 0, 0});
   // The middle of the wall: the walkable point nearest to it is beside the wall, on either side.
   ASSERT_TRUE(agent.SetDestination({0, 0, 0}));
-  ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }, 10));
+  ASSERT_TRUE(w.RunUntil([&] { return !agent.hasPath(); }, 10));
   const Vec3 p = agent.transform().position();
   EXPECT_NEAR(std::abs(p.x), 0.55f, 0.1f);
   EXPECT_NEAR(p.z, 0, 0.2f);

@@ -29,7 +29,7 @@ class WaypointPathFollowerTest : public NavFixture {
   // Steps until the follower stops moving, noting the nearest the agent came to each point.
   bool WalkToTheEnd(const std::vector<Vec3>& points, std::vector<float>& nearest, double seconds = 30) {
     nearest.assign(points.size(), 1e9f);
-    return RunUntil(
+    return w.RunUntil(
         [&] {
           for (size_t i = 0; i < points.size(); ++i) {
             nearest[i] = std::min(nearest[i], Flat(agent_->transform().position(), points[i]));

@@ -92,7 +92,7 @@ TEST_F(FatherTest, ChaseDoublesTheConeUntilHeGivesUpAndSitsDownAgain) {
   father->playerTransform = &child;
   father->catchDistance = 0.5f;
 
-  ASSERT_TRUE(RunUntil([&] { return father->isFollowingPlayer; }, 0.5));
+  ASSERT_TRUE(w.RunUntil([&] { return father->isFollowingPlayer; }, 0.5));
   EXPECT_FLOAT_EQ(fov.radius, 8);
   EXPECT_EQ(father->agent->speed, FatherHandler::kRunSpeed);
   EXPECT_TRUE(father->agentAnimator->GetBool("Run"));
@@ -103,11 +103,11 @@ TEST_F(FatherTest, ChaseDoublesTheConeUntilHeGivesUpAndSitsDownAgain) {
   EXPECT_TRUE(father->isFollowingPlayer);
 
   child.transform().SetPosition({0, 0.5f, 14});
-  ASSERT_TRUE(RunUntil([&] { return !father->isFollowingPlayer; }, 0.5));
+  ASSERT_TRUE(w.RunUntil([&] { return !father->isFollowingPlayer; }, 0.5));
   EXPECT_FLOAT_EQ(fov.radius, 4);
   EXPECT_EQ(father->agent->speed, FatherHandler::kWalkSpeed);
   EXPECT_TRUE(father->agentAnimator->GetBool("Walk"));
-  ASSERT_TRUE(RunUntil([&] { return father->agentAnimator->IsInState("Watching TV Blend"); }, 15));
+  ASSERT_TRUE(w.RunUntil([&] { return father->agentAnimator->IsInState("Watching TV Blend"); }, 15));
   EXPECT_TRUE(AtTheTV());
   EXPECT_LT(glm::length(father->transform().position() - father->originalPosition), 0.3f);
   EXPECT_FALSE(father->hasCaughtPlayer);
@@ -119,7 +119,7 @@ TEST_F(FatherTest, ChaseDoublesTheConeUntilHeGivesUpAndSitsDownAgain) {
 
 TEST_F(FatherTest, PizzaCallsHimAwayFromTheWateringAtOnce) {
   father->WaterPlants();
-  ASSERT_TRUE(RunUntil([&] { return father->waterCan->activeSelf(); }, 10));
+  ASSERT_TRUE(w.RunUntil([&] { return father->waterCan->activeSelf(); }, 10));
   EXPECT_EQ(FollowedPath(), father->waterPlantsPath.Get());
 
   father->GetPizza();
@@ -132,7 +132,7 @@ TEST_F(FatherTest, PizzaCallsHimAwayFromTheWateringAtOnce) {
 
   // The watering notices the follower stopping at the door, puts the can away and leaves him to the pizza.
   bool walkedToThePlants = false;
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(w.RunUntil(
       [&] {
         walkedToThePlants |= FollowedPath() == father->plantsToTVPath.Get();
         return !father->myNavMove->isMoving();
@@ -143,7 +143,7 @@ TEST_F(FatherTest, PizzaCallsHimAwayFromTheWateringAtOnce) {
   EXPECT_TRUE(father->pizzaBoy->activeSelf());
   EXPECT_TRUE(father->agentAnimator->GetBool("Yelling"));
 
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(w.RunUntil(
       [&] {
         walkedToThePlants |= FollowedPath() == father->plantsToTVPath.Get();
         return !father->isGoingforPizza;

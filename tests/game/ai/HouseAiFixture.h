@@ -209,15 +209,6 @@ class HouseAiFixture : public ::testing::Test {
 
   std::string Message() const { return info && info->infoText ? info->infoText->text() : ""; }
 
-  template <class F>
-  bool RunUntil(F done, double seconds, float dt = TestWorld::kFrame) {
-    for (double t = 0; t < seconds; t += dt) {
-      if (done()) return true;
-      w.Step(dt);
-    }
-    return done();
-  }
-
   TestWorld w;
   engine::Scene* building = nullptr;
   engine::SceneObject* failPanel = nullptr;

@@ -128,26 +128,26 @@ TEST_F(HouseLifeTest, ParentOpensAShutDoorAndItShutsTwoSecondsLater) {
     door.endRotation = engine::math::FromEuler({0, 80, 0});
 
     if (c.parentMayNotOpen) {
-      ASSERT_TRUE(RunUntil([&] { return cone.specificScriptDetected; }, 0.5));
+      ASSERT_TRUE(w.RunUntil([&] { return cone.specificScriptDetected; }, 0.5));
       w.RunFor(3);
       EXPECT_FALSE(door.isAtEnd);
       EXPECT_EQ(cone.simpleDoubleAnimationObj.Get(), &doorObject);
       continue;
     }
-    ASSERT_TRUE(RunUntil([&] { return door.isAtEnd; }, 0.5));
+    ASSERT_TRUE(w.RunUntil([&] { return door.isAtEnd; }, 0.5));
     const double opened = w->time().time();
     EXPECT_TRUE(cone.specificScriptDetected);
     EXPECT_EQ(cone.simpleDoubleAnimationObj.Get(), &doorObject);
     // He turns his back on it: it shuts two seconds after it opened and stays shut.
     father.transform().SetRotation(engine::math::FromEuler({0, 0, 0}));
-    ASSERT_TRUE(RunUntil([&] { return !door.isAtEnd; }, 3));
+    ASSERT_TRUE(w.RunUntil([&] { return !door.isAtEnd; }, 3));
     EXPECT_NEAR(w->time().time() - opened, 2.0, 0.05);
     EXPECT_FALSE(cone.specificScriptDetected);
     w.RunFor(1);
     EXPECT_FALSE(door.isAtEnd);
     // Facing it again, the next look opens it once more.
     father.transform().SetRotation(engine::math::FromEuler({0, 180, 0}));
-    ASSERT_TRUE(RunUntil([&] { return door.isAtEnd; }, 0.25));
+    ASSERT_TRUE(w.RunUntil([&] { return door.isAtEnd; }, 0.25));
     w.RunFor(2.5);
     w->Destroy(&doorObject);
     w.Step();
@@ -162,7 +162,7 @@ TEST_F(HouseLifeTest, DoorbellRingsAndCompletesTheHintEvenWhenTheMotherIsBusy) {
   EXPECT_EQ(mother.State->text(), "Mother is Checking Bell");
   EXPECT_TRUE(hints->hints[2].isComplete);
   EXPECT_NE(w->Find("Sound"), nullptr);
-  ASSERT_TRUE(RunUntil([&] { return w->Find("Sound") == nullptr; }, 1));
+  ASSERT_TRUE(w.RunUntil([&] { return w->Find("Sound") == nullptr; }, 1));
 
   hints->hints[2].isComplete = false;
   mother.GoToFather();  // refused: she is at the door
@@ -170,7 +170,7 @@ TEST_F(HouseLifeTest, DoorbellRingsAndCompletesTheHintEvenWhenTheMotherIsBusy) {
   bell.DoorbellSound();
   EXPECT_TRUE(hints->hints[2].isComplete);
   EXPECT_NE(w->Find("Sound"), nullptr);
-  ASSERT_TRUE(RunUntil([&] { return !mother.isDoingSomething; }, 20));
+  ASSERT_TRUE(w.RunUntil([&] { return !mother.isDoingSomething; }, 20));
   EXPECT_EQ(mother.doorBellCount, 1);  // one errand for two rings
 }
 

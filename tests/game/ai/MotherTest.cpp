@@ -22,7 +22,7 @@ class MotherTest : public HouseAiFixture {
   void Complete(bool bell) {
     bell ? mother->GoToCheckBell() : mother->GoToFather();
     ASSERT_TRUE(mother->isDoingSomething);
-    ASSERT_TRUE(RunUntil([&] { return !mother->isDoingSomething; }, 30, 1.0f / 30));
+    ASSERT_TRUE(w.RunUntil([&] { return !mother->isDoingSomething; }, 30, 1.0f / 30));
   }
 
   MotherHandler* mother = nullptr;
@@ -39,11 +39,11 @@ TEST_F(MotherTest, TenthErrandTakesHerOutsideToYell) {
 
   mother->GoToCheckBell();
   EXPECT_EQ(FollowedPath(), mother->kitchenToOutsidePath.Get());
-  ASSERT_TRUE(RunUntil([&] { return mother->agentAnimator->GetBool("Yelling"); }, 10));
+  ASSERT_TRUE(w.RunUntil([&] { return mother->agentAnimator->GetBool("Yelling"); }, 10));
   w.RunFor(5.5);
   EXPECT_TRUE(mother->agentAnimator->GetBool("Yelling"));  // six seconds of it
-  ASSERT_TRUE(RunUntil([&] { return FollowedPath() == mother->outsideToKitchenPath.Get(); }, 2));
-  ASSERT_TRUE(RunUntil([&] { return !mother->isDoingSomething; }, 10));
+  ASSERT_TRUE(w.RunUntil([&] { return FollowedPath() == mother->outsideToKitchenPath.Get(); }, 2));
+  ASSERT_TRUE(w.RunUntil([&] { return !mother->isDoingSomething; }, 10));
   EXPECT_EQ(mother->doorBellCount, 0);
   EXPECT_TRUE(Washing());
 
@@ -56,7 +56,7 @@ TEST_F(MotherTest, ChaseCancelsTheBellAndShutsOutNewErrandsUntilSheGivesUp) {
   child.transform().SetPosition({2, 3, 4});  // up on a shelf: she never gets within reach
   mother->playerTransform = &child;
   mother->GoToCheckBell();
-  ASSERT_TRUE(RunUntil([&] { return mother->agentAnimator->GetBool("Idle"); }, 10));  // at the door
+  ASSERT_TRUE(w.RunUntil([&] { return mother->agentAnimator->GetBool("Idle"); }, 10));  // at the door
 
   mother->GoForPlayer(nullptr);
   EXPECT_TRUE(mother->isCancelled);
@@ -71,7 +71,7 @@ TEST_F(MotherTest, ChaseCancelsTheBellAndShutsOutNewErrandsUntilSheGivesUp) {
 
   mother->DontGoForPlayerAndGoToOrignalPosition(nullptr);
   EXPECT_EQ(mother->agent->speed, MotherHandler::kWalkSpeed);
-  ASSERT_TRUE(RunUntil([&] { return Washing(); }, 40));
+  ASSERT_TRUE(w.RunUntil([&] { return Washing(); }, 40));
   EXPECT_LT(glm::length(mother->transform().position() - mother->originalPosition), 0.3f);
   EXPECT_GT(mother->transform().forward().z, 0.99f);  // she came back from the west, and faces the sink again
   EXPECT_EQ(mother->doorBellCount, 0);                // the cancelled bell does not count

@@ -164,7 +164,7 @@ TEST_F(PunishmentTest, TrashChoreWithNoPiecesFailsTheLevelAtOnce) {
   father->CatchPlayer();
   w.RunFor(7.9);
   EXPECT_FALSE(failPanel->activeSelf());
-  ASSERT_TRUE(RunUntil([&] { return failPanel->activeSelf(); }, 0.2));
+  ASSERT_TRUE(w.RunUntil([&] { return failPanel->activeSelf(); }, 0.2));
   EXPECT_EQ(Message(), "Try Again.");
   EXPECT_TRUE(punishment->trash->activeSelf());
 }

@@ -49,7 +49,7 @@ TEST_F(SecondChaseTest, EachParentRunsAgainAfterAGiveUp) {
     w.RunFor(1);
     EXPECT_GT(glm::length(p.agent->transform().position() - home), 1.0f);
     p.giveUp();
-    ASSERT_TRUE(RunUntil([&] { return p.agent->isStopped; }, 20));  // back home and stopped
+    ASSERT_TRUE(w.RunUntil([&] { return p.agent->isStopped; }, 20));  // back home and stopped
 
     const Vec3 before = p.agent->transform().position();
     p.goFor();
@@ -57,7 +57,7 @@ TEST_F(SecondChaseTest, EachParentRunsAgainAfterAGiveUp) {
     w.RunFor(3);
     EXPECT_GT(glm::length(p.agent->transform().position() - before), 3.0f) << "the second chase never moved";
     p.giveUp();
-    ASSERT_TRUE(RunUntil([&] { return p.agent->isStopped; }, 30));
+    ASSERT_TRUE(w.RunUntil([&] { return p.agent->isStopped; }, 30));
   }
 }
 
@@ -68,7 +68,7 @@ TEST_F(SecondChaseTest, NoPizzaErrandAfterTheMothersCatch) {
   father->punishmentHandler = &punishment;
   child->transform().SetPosition(mother->transform().position() + Vec3{0, 0, 1});
   mother->GoForPlayer(nullptr);
-  ASSERT_TRUE(RunUntil([&] { return mother->hasCaughtPlayer; }, 2));
+  ASSERT_TRUE(w.RunUntil([&] { return mother->hasCaughtPlayer; }, 2));
   w.RunFor(1);
   father->GetPizza();
   w.RunFor(2);
@@ -80,11 +80,11 @@ TEST_F(SecondChaseTest, NoPizzaErrandAfterTheMothersCatch) {
 // A chase that starts while he walks back from the door: once he is home again the wallet lies there.
 TEST_F(SecondChaseTest, TheWalletShowsAfterAChaseInterruptsTheWalkBack) {
   father->GetPizza();
-  ASSERT_TRUE(RunUntil([&] { return father->myNavMove->path() == father->pizzaToTVPath.Get(); }, 30));
+  ASSERT_TRUE(w.RunUntil([&] { return father->myNavMove->path() == father->pizzaToTVPath.Get(); }, 30));
   father->GoForPlayer(nullptr);
   w.RunFor(1);
   father->DontGoForPlayerAndGoToOrignalPosition(nullptr);
-  ASSERT_TRUE(RunUntil([&] { return father->State->text() == "Father is Watching TV"; }, 40));
+  ASSERT_TRUE(w.RunUntil([&] { return father->State->text() == "Father is Watching TV"; }, 40));
   w.RunFor(1);
   EXPECT_TRUE(father->wallet->activeSelf());
   EXPECT_FALSE(father->isGoingforPizza);

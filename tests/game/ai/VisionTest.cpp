@@ -56,7 +56,7 @@ TEST_F(VisionTest, SeesTheChildOnlyInsideTheConeWithAClearLine) {
       w.RunFor(0.25);  // the child is gone: he gives up and walks back
       EXPECT_FALSE(father->isFollowingPlayer);
       EXPECT_FLOAT_EQ(cone->radius, 4.0f);
-      ASSERT_TRUE(RunUntil(
+      ASSERT_TRUE(w.RunUntil(
           [&] {
             return !father->isDoingSomething && father->State->text() == "Father is Watching TV" &&
                    father->agentAnimator->IsInState("Watching TV Blend");
@@ -71,7 +71,7 @@ TEST_F(VisionTest, ChildSlippingBehindAWallDoesNotEndTheChase) {
   engine::SceneObject& child = BuildChild({0.5f, 1, -11});
   father->playerTransform = &child;
   father->catchDistance = 0.5f;
-  ASSERT_TRUE(RunUntil([&] { return father->isFollowingPlayer; }, 0.25));
+  ASSERT_TRUE(w.RunUntil([&] { return father->isFollowingPlayer; }, 0.25));
   Box("Wall", kObstruction, father->transform().position() + Vec3(0, 1, -1.2f), {6, 3, 0.2f});
   w.RunFor(1);
   EXPECT_FALSE(cone->canSeePlayer);

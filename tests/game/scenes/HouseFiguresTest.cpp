@@ -26,14 +26,6 @@ class HouseFiguresTest : public ContentFixture {
     Load("House");
     SkipOpeningCutscene();
   }
-  template <class F>
-  bool RunUntil(F done, double seconds) {
-    for (double t = 0; t < seconds; t += sneak::test::TestWorld::kFrame) {
-      if (done()) return true;
-      w.Step();
-    }
-    return done();
-  }
   CharacterController& Child() { return *Object("Player").GetComponent<CharacterController>(); }
   void PutChild(Vec3 at) {
     Child().Teleport(at);
@@ -90,9 +82,9 @@ TEST_F(HouseFiguresTest, TheFatherStandsAtThePetDoorWatchingAndGivesUpWhenTheChi
   ASSERT_NE(eyes, nullptr);
   const float radius = eyes->radius;
   PutChild({-9.6f, 0, -1.5f});  // in front of him, between him and the TV
-  ASSERT_TRUE(RunUntil([&] { return father.isFollowingPlayer; }, 1));
+  ASSERT_TRUE(w.RunUntil([&] { return father.isFollowingPlayer; }, 1));
   PutChild(kSideYard);
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(w.RunUntil(
       [&] {
         return Flat(father.transform().position() - Vec3{-9.5f, 0, -7.0f}) < 0.4f;
       },
@@ -109,7 +101,7 @@ TEST_F(HouseFiguresTest, TheFatherStandsAtThePetDoorWatchingAndGivesUpWhenTheChi
   EXPECT_EQ(father.agentAnimator->GetCurrentStateName(), "Idle") << "he runs on the spot";
 
   PutChild({-21.5f, 0, -7.0f});  // out of his doubled view, still in his sight
-  ASSERT_TRUE(RunUntil([&] { return !father.isFollowingPlayer; }, 1)) << "no give-up";
+  ASSERT_TRUE(w.RunUntil([&] { return !father.isFollowingPlayer; }, 1)) << "no give-up";
   EXPECT_FALSE(father.hasCaughtPlayer);
   EXPECT_FLOAT_EQ(eyes->radius, radius);
 }
@@ -121,13 +113,13 @@ TEST_F(HouseFiguresTest, AParentWhoStopsStandsIdleAtOnce) {
   Animator& animator = *mother.agentAnimator;
   mother.SetAnimationState(MotherHandler::MotherState::walking);
   ASSERT_TRUE(mother.agent->SetDestination(mother.originalPosition + Vec3{0, 0, -1.5f}));
-  ASSERT_TRUE(RunUntil([&] { return animator.GetCurrentStateName() == "Walking"; }, 1)) << "she never walked";
-  ASSERT_TRUE(RunUntil([&] { return Flat(mother.agent->velocity()) < 0.01f; }, 5)) << "she never stopped";
+  ASSERT_TRUE(w.RunUntil([&] { return animator.GetCurrentStateName() == "Walking"; }, 1)) << "she never walked";
+  ASSERT_TRUE(w.RunUntil([&] { return Flat(mother.agent->velocity()) < 0.01f; }, 5)) << "she never stopped";
   w.RunFor(0.4);
   EXPECT_TRUE(animator.GetBool("Walk"));
   EXPECT_EQ(animator.GetCurrentStateName(), "Idle") << "she walks on the spot";
   ASSERT_TRUE(mother.agent->SetDestination(mother.originalPosition));
-  EXPECT_TRUE(RunUntil([&] { return animator.GetCurrentStateName() == "Walking"; }, 1)) << "she slides back";
+  EXPECT_TRUE(w.RunUntil([&] { return animator.GetCurrentStateName() == "Walking"; }, 1)) << "she slides back";
 }
 
 // Without dog food the dogs bark at the child for a while, then quieten; with it they eat, and then stay calm.

@@ -38,14 +38,6 @@ class HouseGuidanceTest : public ContentFixture {
     w.Step();
   }
   bool Holds(InventoryItemName item) { return Inventory::Instance().ContainsItem(item); }
-  template <class F>
-  bool RunUntil(F done, double seconds) {
-    for (double t = 0; t < seconds; t += sneak::test::TestWorld::kFrame) {
-      if (done()) return true;
-      w.Step();
-    }
-    return done();
-  }
   void PutChild(Vec3 at) {
     Object("Player").GetComponent<CharacterController>()->Teleport(at);
     w.Step();
@@ -149,15 +141,15 @@ TEST_F(HouseGuidanceTest, AChaseAGiveUpTheWalkBackToTheTVAndASecondChaseThatCatc
   const Vec3 inSight{-9.6f, 0, -1.5f};  // in front of him, 2.6 m away, between him and the TV wall
   const Vec3 farAway{6.0f, 0, -6.0f};   // the garage, 13 m off
   PutChild(inSight);
-  ASSERT_TRUE(RunUntil([&] { return father.isFollowingPlayer; }, 1));
+  ASSERT_TRUE(w.RunUntil([&] { return father.isFollowingPlayer; }, 1));
   EXPECT_FLOAT_EQ(eyes->radius, 2 * radius);
   EXPECT_TRUE(father.alertMark->activeInHierarchy());  // the "!" over his head
   PutChild(farAway);
-  ASSERT_TRUE(RunUntil([&] { return !father.isFollowingPlayer; }, 1)) << "no give-up";
+  ASSERT_TRUE(w.RunUntil([&] { return !father.isFollowingPlayer; }, 1)) << "no give-up";
   EXPECT_FALSE(father.hasCaughtPlayer);
   EXPECT_FLOAT_EQ(eyes->radius, radius);
   const Vec3 tvSpot{-7.5f, 0, -3.0f};
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(w.RunUntil(
       [&] {
         // Back on the very spot he sat on before, not a step beside it.
         const Vec3 at = father.transform().position();
@@ -171,8 +163,8 @@ TEST_F(HouseGuidanceTest, AChaseAGiveUpTheWalkBackToTheTVAndASecondChaseThatCatc
 
   const Vec3 seated = father.transform().position();
   PutChild(inSight);
-  ASSERT_TRUE(RunUntil([&] { return father.isFollowingPlayer; }, 1));
-  ASSERT_TRUE(RunUntil([&] { return father.hasCaughtPlayer; }, 3)) << "the second chase never caught";
+  ASSERT_TRUE(w.RunUntil([&] { return father.isFollowingPlayer; }, 1));
+  ASSERT_TRUE(w.RunUntil([&] { return father.hasCaughtPlayer; }, 3)) << "the second chase never caught";
   EXPECT_GT(glm::length(father.transform().position() - seated), 0.3f);  // he ran to the child
 }
 
