@@ -2,9 +2,7 @@
 // the skinned mesh's blend-shape weights, and a state that leaves them alone lets the face rest again.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -15,33 +13,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "tests/engine/anim/AnimTestUtil.h"
+#include "tests/engine/render/ModelContentFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kFixtures = SNEAK_RENDER_FIXTURES;
-
-class BlendShapeClipTest : public ::testing::Test {
+class BlendShapeClipTest : public sneak::test::ModelContentFixture {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("sneak-shapes-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "models");
-    for (const auto& entry : fs::directory_iterator(kFixtures / "models")) {
-      fs::copy_file(entry.path(), root_ / "models" / entry.path().filename());
-    }
-    engine::content::SetContentDir(root_);
-    engine::anim_assets::ClearCache();
-  }
-  void TearDown() override {
-    engine::content::SetContentDir(SNEAK_CONTENT_DIR);
-    engine::anim_assets::ClearCache();
-    fs::remove_all(root_);
-  }
-
   // The figure built from its model; its skinned mesh carries the "Smile" blend shape.
   engine::SkinnedMeshRenderer& Figure(engine::SceneObject& root) {
     auto& instance = root.AddComponent<engine::ModelInstance>();
@@ -54,7 +32,6 @@ class BlendShapeClipTest : public ::testing::Test {
     return *skinned;
   }
 
-  fs::path root_;
   sneak::test::TestWorld tw;
 };
 
@@ -117,7 +94,7 @@ TEST_F(BlendShapeClipTest, BrokenWeightChannelsAreRefusedWithTheFile) {
   for (const Case& c : cases) {
     nlohmann::json doc = figure;
     c.change(doc);
-    std::ofstream(root_ / "models" / (std::string(c.name) + ".gltf"), std::ios::binary) << doc.dump();
+    Write(std::string("models/") + c.name + ".gltf", doc.dump());
     std::string error;
     EXPECT_FALSE(engine::models::Load(c.name, &error)) << c.name;
     EXPECT_NE(error.find(std::string("models/") + c.name + ".gltf"), std::string::npos) << c.name << ": " << error;

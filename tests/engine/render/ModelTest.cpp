@@ -2,7 +2,6 @@
 // broken files refused with their path.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -14,47 +13,21 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "tests/engine/render/ModelContentFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::ModelMesh;
 using engine::Vec2;
 using engine::Vec3;
 
-const fs::path kFixtures = SNEAK_RENDER_FIXTURES;
-
-// A content folder of the test's own, holding the fixtures' models; the game's content comes back afterwards.
-class ModelContent : public ::testing::Test {
+class ModelContent : public sneak::test::ModelContentFixture {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("sneak-models-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "models");
-    for (const auto& entry : fs::directory_iterator(kFixtures / "models")) {
-      fs::copy_file(entry.path(), root_ / "models" / entry.path().filename());
-    }
-    engine::content::SetContentDir(root_);
-    engine::anim_assets::ClearCache();
-  }
-  void TearDown() override {
-    engine::content::SetContentDir(SNEAK_CONTENT_DIR);
-    engine::anim_assets::ClearCache();
-    fs::remove_all(root_);
-  }
-
-  void Write(const fs::path& relative, const std::string& text) {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
   nlohmann::json Figure() const {
     std::ifstream in(kFixtures / "models" / "Figure.gltf");
     return nlohmann::json::parse(in);
   }
-
-  fs::path root_;
 };
 
 bool Near(Vec3 a, Vec3 b, float eps = 1e-4f) { return glm::length(a - b) < eps; }
