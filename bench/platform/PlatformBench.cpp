@@ -62,16 +62,21 @@ Run RunGame(const std::string& args, const std::string& binary = SNEAKOUT_BINARY
 
 const std::string kScene = LargestScene();
 
-void BM_WindowFrames(benchmark::State& state) {
-  Run r;
-  for (auto _ : state) r = RunGame("--scene " + kScene + " --width 1280 --height 720 --no-vsync --frames 600 --stats");
-  if (!r.ok) return state.SkipWithError("the windowed run failed");
+// A window run's figures beside their targets.
+void ReportWindow(benchmark::State& state, const Run& r) {
   state.counters["median_ms"] = r.median;
   state.counters["p99_ms"] = r.p99;
   state.counters["p99_target_ms"] = 12;
   state.counters["first_frame_ms"] = r.firstFrame;
   state.counters["first_frame_target_ms"] = 300;
   state.counters["peak_MB"] = r.peakMb;
+}
+
+void BM_WindowFrames(benchmark::State& state) {
+  Run r;
+  for (auto _ : state) r = RunGame("--scene " + kScene + " --width 1280 --height 720 --no-vsync --frames 600 --stats");
+  if (!r.ok) return state.SkipWithError("the windowed run failed");
+  ReportWindow(state, r);
   state.counters["peak_target_MB"] = 200;
   state.SetLabel(kScene);
 }
@@ -104,12 +109,7 @@ void BM_WindowFramesAgainstBaseline(benchmark::State& state) {
       best(theirs, before, round);
     }
   }
-  state.counters["median_ms"] = ours.median;
-  state.counters["p99_ms"] = ours.p99;
-  state.counters["p99_target_ms"] = 12;
-  state.counters["first_frame_ms"] = ours.firstFrame;
-  state.counters["first_frame_target_ms"] = 300;
-  state.counters["peak_MB"] = ours.peakMb;
+  ReportWindow(state, ours);
   state.counters["baseline_median_ms"] = theirs.median;
   state.counters["baseline_p99_ms"] = theirs.p99;
   state.counters["baseline_first_frame_ms"] = theirs.firstFrame;

@@ -467,14 +467,20 @@ struct GpuModelMesh {
   float blendReach = 0;
 };
 
-// The box a box takes under a transform.
-void WorldBox(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
-  const Vec3 centre = Vec3(m * Vec4((lo + hi) * 0.5f, 1));
+// The centre and half size of the box a box (local bounds lo..hi) takes under a transform.
+void TransformedBox(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& centre, Vec3& extent) {
+  centre = Vec3(m * Vec4((lo + hi) * 0.5f, 1));
   const Vec3 half = (hi - lo) * 0.5f;
   const glm::mat3 r(m);
-  const Vec3 extent{std::abs(r[0].x) * half.x + std::abs(r[1].x) * half.y + std::abs(r[2].x) * half.z,
-                    std::abs(r[0].y) * half.x + std::abs(r[1].y) * half.y + std::abs(r[2].y) * half.z,
-                    std::abs(r[0].z) * half.x + std::abs(r[1].z) * half.y + std::abs(r[2].z) * half.z};
+  extent = {std::abs(r[0].x) * half.x + std::abs(r[1].x) * half.y + std::abs(r[2].x) * half.z,
+            std::abs(r[0].y) * half.x + std::abs(r[1].y) * half.y + std::abs(r[2].y) * half.z,
+            std::abs(r[0].z) * half.x + std::abs(r[1].z) * half.y + std::abs(r[2].z) * half.z};
+}
+
+// The box a box takes under a transform.
+void WorldBox(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
+  Vec3 centre, extent;
+  TransformedBox(m, lo, hi, centre, extent);
   outLo = centre - extent;
   outHi = centre + extent;
 }
@@ -536,12 +542,8 @@ struct Frustum {
   bool SeesBox(Vec3 lo, Vec3 hi) const { return Sees(Mat4(1), lo, hi); }
   // Whether a box (local bounds under `model`) may be seen.
   bool Sees(const Mat4& model, Vec3 lo, Vec3 hi) const {
-    const Vec3 centre = Vec3(model * Vec4((lo + hi) * 0.5f, 1));
-    const Vec3 half = (hi - lo) * 0.5f;
-    const glm::mat3 r(model);
-    const Vec3 extent{std::abs(r[0].x) * half.x + std::abs(r[1].x) * half.y + std::abs(r[2].x) * half.z,
-                      std::abs(r[0].y) * half.x + std::abs(r[1].y) * half.y + std::abs(r[2].y) * half.z,
-                      std::abs(r[0].z) * half.x + std::abs(r[1].z) * half.y + std::abs(r[2].z) * half.z};
+    Vec3 centre, extent;
+    TransformedBox(model, lo, hi, centre, extent);
     for (const Vec4& p : planes) {
       const float d = p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w;
       const float reach = std::abs(p.x) * extent.x + std::abs(p.y) * extent.y + std::abs(p.z) * extent.z;
@@ -1455,10 +1457,9 @@ class GlRenderer final : public Renderer {
         current = program;
       }
       if (d->joints >= 0) {
-        glUniformMatrix4fv(glGetUniformLocation(program, "uJoints"), d->jointCount, GL_FALSE,
-                           &jointPool_[static_cast<size_t>(d->joints)][0][0]);
+        glUniformMatrix4fv(depthJointsLoc_, d->jointCount, GL_FALSE, &jointPool_[static_cast<size_t>(d->joints)][0][0]);
       } else {
-        glUniformMatrix4fv(glGetUniformLocation(program, "uModel"), 1, GL_FALSE, &d->model[0][0]);
+        glUniformMatrix4fv(depthModelLoc_, 1, GL_FALSE, &d->model[0][0]);
       }
       glBindVertexArray(d->vao);
       ++stats_.depthDraws;
@@ -1567,7 +1568,12 @@ class GlRenderer final : public Renderer {
 
   GLuint DepthProgram(bool skinned) {
     GLuint& p = skinned ? depthSkinProgram_ : depthProgram_;
-    if (!p) p = Link(kDepthVs, kDepthFs, skinned ? "#define SKIN 1\n" : "");
+    if (!p) {
+      p = Link(kDepthVs, kDepthFs, skinned ? "#define SKIN 1\n" : "");
+      // What every depth draw sets, looked up once rather than at each draw.
+      if (p && skinned) depthJointsLoc_ = glGetUniformLocation(p, "uJoints");
+      if (p && !skinned) depthModelLoc_ = glGetUniformLocation(p, "uModel");
+    }
     return p;
   }
 
@@ -2040,6 +2046,7 @@ class GlRenderer final : public Renderer {
   Mat4 frameViewProj_{1};
   bool frameShadows_ = false, frameSoft_ = false, framePoints_ = false, frameFog_ = false;
   GLuint boundProgram_ = 0, depthSkinProgram_ = 0;
+  GLint depthJointsLoc_ = -1, depthModelLoc_ = -1;  // uJoints of the skinned depth program, uModel of the other
   GLuint depthProgram_ = 0, unlitProgram_ = 0, uiProgram_ = 0, atlas_ = 0, white_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
   GLuint shadowMap_ = 0, shadowFbo_ = 0;  // what the frame reads
