@@ -32,8 +32,10 @@
 #include "engine/render/Gizmos.h"
 #include "engine/render/Label.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshPieces.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/OcclusionGrid.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -47,7 +49,16 @@ namespace {
 constexpr int kMaxJoints = 64;
 constexpr int kMaxPointLights = 8;
 constexpr int kShadowSize = 2048;
-constexpr float kOccluderSize = 2.5f;  // metres across its box: a surface drawn to the depth first
+constexpr float kOccluderSize = 2.5f;      // metres across its box: a surface drawn to the depth first...
+constexpr GLsizei kOccluderIndices = 256;  // ...when it has few triangles: a wall, a floor, not a sofa or a frame
+// A part of a model that spreads wider than twice this (the house's window frames, its outer walls) is drawn
+// in pieces of a grid this many metres across, so what is out of view is not sent.
+constexpr float kPieceSize = 4.0f;
+constexpr uint32_t kMinPieceIndices = 192;  // fewer are joined with the next piece: a draw costs more
+// A figure's shadow is drawn from a copy of its mesh with the vertices within this many metres of each other on
+// the same bone merged: about two texels of the house's shadow map, under the soft shadow's blur.
+constexpr float kShadowMeshCell = 0.04f;
+constexpr int kOcclusionCell = 8;  // pixels: the grid of what the walls hide
 
 // ---- shaders
 
@@ -457,10 +468,14 @@ struct GpuMesh {
 struct GpuModelMesh {
   std::weak_ptr<const ModelMesh> source;
   GLuint vao = 0, vbo = 0, ebo = 0;
-  // Each submesh's own box (a house's walls are one mesh whose submeshes are its rooms' papers), so a part
-  // out of view is culled and the parts sort nearest first on their own; and how far its blend shapes can
-  // move a vertex.
-  std::vector<std::pair<Vec3, Vec3>> submeshBounds;
+  // Each submesh's pieces with their own boxes (a house's walls are one mesh whose submeshes are its rooms'
+  // papers; the window frames of every room are one submesh, cut by a grid), so a part out of view is culled
+  // and the parts sort nearest first on their own; and how far its blend shapes can move a vertex.
+  std::vector<std::vector<mesh_pieces::Piece>> submeshPieces;
+  // A skinned mesh's coarse copy, which its shadow is drawn from: its own buffers, a run per submesh.
+  GLuint shadowVao = 0, shadowVbo = 0, shadowEbo = 0;
+  std::vector<mesh_pieces::Piece> shadowRanges;
+  std::vector<uint32_t> indices;  // as uploaded (pieces reordered): the walls' triangles, for what they hide
   // Whether each submesh is a closed surface wound one way round (every edge met once in each direction):
   // its back faces are then always behind its front faces and can be left out.
   std::vector<bool> submeshClosed;
@@ -575,6 +590,9 @@ struct DrawItem {
   uint64_t revision = 0;  // a MeshFilter's mesh rebuilt in place casts a new shadow
   float distance = 0;
   Vec3 lo{0}, hi{0};  // the world box it is drawn in
+  // The triangles as drawn, of a still mesh (for what it hides when it is a wall); null for a figure.
+  const std::vector<Vec3>* positions = nullptr;
+  const std::vector<uint32_t>* indices = nullptr;
 };
 
 // One text laid out: glyph quads relative to its box's origin, line by line, kept while the text, its size
@@ -654,9 +672,12 @@ class GlRenderer final : public Renderer {
       const double n = static_cast<double>(stats_.frames);
       Log::Info(
           "Renderer: {} frames; a frame {:.0f} lit draws ({:.0f} triangles, {:.0f} program changes), {:.0f} depth "
-          "draws; the still shadows drawn {} times",
+          "draws; the still shadows drawn {} times; indices sent a frame: {:.0f} lit, {:.0f} to the camera's depth "
+          "first, {:.0f} to the shadows; {:.0f} draws a frame hidden by walls",
           stats_.frames, stats_.draws / n, stats_.triangles / n, stats_.programChanges / n, stats_.depthDraws / n,
-          stats_.stillShadowDraws);
+          stats_.stillShadowDraws, static_cast<double>(stats_.litIndices) / n,
+          static_cast<double>(stats_.prepassIndices) / n, static_cast<double>(stats_.shadowIndices) / n,
+          static_cast<double>(stats_.hidden) / n);
     }
     ui::Text::SetMeasureFunction(nullptr);
     for (auto& [key, m] : meshes_) Free(m);
@@ -692,7 +713,10 @@ class GlRenderer final : public Renderer {
     Camera* camera = Camera::Rendering(world);
     Collect(world, camera);
     bool shadows = false;
-    if (camera) shadows = RenderShadowMap(world, *camera);
+    if (camera) {
+      SortView(*camera);
+      shadows = RenderShadowMap(world, *camera);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     const Color clear = camera ? camera->clearColor : Color::Black();
@@ -794,6 +818,11 @@ class GlRenderer final : public Renderer {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
     glDeleteVertexArrays(1, &m.vao);
+    if (m.shadowVao) {
+      glDeleteBuffers(1, &m.shadowVbo);
+      glDeleteBuffers(1, &m.shadowEbo);
+      glDeleteVertexArrays(1, &m.shadowVao);
+    }
   }
 
   void CollectDead() {
@@ -906,7 +935,7 @@ class GlRenderer final : public Renderer {
   }
 
   static void UploadModel(GpuModelMesh& g, const ModelMesh& m, const std::vector<Vec3>* positions = nullptr,
-                          const std::vector<Vec3>* normals = nullptr) {
+                          const std::vector<Vec3>* normals = nullptr, const std::vector<uint32_t>* indices = nullptr) {
     std::vector<ModelVertex> v(m.positions.size());
     for (size_t i = 0; i < v.size(); ++i) {
       v[i].position = positions ? (*positions)[i] : m.positions[i];
@@ -925,9 +954,37 @@ class GlRenderer final : public Renderer {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(ModelVertex)), v.data(),
                  positions ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    const std::vector<uint32_t>& idx = indices ? *indices : m.indices;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+
+  // The coarse copy of a skinned mesh its shadow is drawn from: positions, joints and weights only, in the
+  // model's vertex layout (the depth programs read nothing else).
+  static void UploadShadowMesh(GpuModelMesh& g, const ModelMesh& m) {
+    const mesh_pieces::CoarseMesh coarse = mesh_pieces::Coarsen(m, kShadowMeshCell);
+    std::vector<ModelVertex> v(coarse.positions.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      v[i].position = coarse.positions[i];
+      v[i].normal = Vec3{0, 1, 0};
+      v[i].color = Color::White();
+      v[i].uv = Vec2{0, 0};
+      const JointIndices& j = coarse.joints[i];
+      v[i].joints = {j.j[0], j.j[1], j.j[2], j.j[3]};
+      v[i].weights = coarse.weights[i];
+    }
+    glGenVertexArrays(1, &g.shadowVao);
+    glGenBuffers(1, &g.shadowVbo);
+    glGenBuffers(1, &g.shadowEbo);
+    glBindVertexArray(g.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
+    SetModelAttributes();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(ModelVertex)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shadowEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(coarse.indices.size() * sizeof(uint32_t)),
+                 coarse.indices.data(), GL_STATIC_DRAW);
+    g.shadowRanges = coarse.ranges;
   }
 
   static void MakeModelBuffers(GpuModelMesh& g) {
@@ -950,18 +1007,24 @@ class GlRenderer final : public Renderer {
     GpuModelMesh g;
     g.source = mesh;
     MakeModelBuffers(g);
-    UploadModel(g, *mesh);
+    // A still mesh's wide submeshes are cut into pieces (their triangles reordered within the submesh, so
+    // each piece is one run); a figure's stay whole, as its bones move them all.
+    std::vector<uint32_t> indices = mesh->indices;
     for (const ModelMesh::Submesh& sub : mesh->submeshes) {
-      Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
-      for (uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount && i < mesh->indices.size(); ++i) {
-        const Vec3& p = mesh->positions[mesh->indices[i]];
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-      }
-      if (lo.x > hi.x) lo = hi = Vec3(0);
-      g.submeshBounds.emplace_back(lo, hi);
+      std::vector<mesh_pieces::Piece> whole =
+          mesh_pieces::SplitIntoCells(mesh->positions, indices, sub.firstIndex, sub.indexCount, 0);
+      const Vec3 size = whole.front().hi - whole.front().lo;
+      const bool wide = std::max({size.x, size.y, size.z}) > 2 * kPieceSize;
+      const bool still = !mesh->skinned() && mesh->blendShapes.empty();
+      g.submeshPieces.push_back(wide && still
+                                    ? mesh_pieces::SplitIntoCells(mesh->positions, indices, sub.firstIndex,
+                                                                  sub.indexCount, kPieceSize, kMinPieceIndices)
+                                    : std::move(whole));
       g.submeshClosed.push_back(mesh->SubmeshClosed(g.submeshClosed.size()));
     }
+    UploadModel(g, *mesh, nullptr, nullptr, &indices);
+    if (mesh->skinned()) UploadShadowMesh(g, *mesh);
+    g.indices = std::move(indices);
     for (const BlendShape& shape : mesh->blendShapes) {
       float most = 0;
       for (const Vec3& d : shape.positions) most = std::max(most, glm::length(d));
@@ -1089,8 +1152,8 @@ class GlRenderer final : public Renderer {
 
   // What is drawn within `frustum` (everything when null), each with its world box; seen from `eye` for the
   // nearest-first order. For the shadows only the casters, each marked moving or still.
-  void BuildDrawList(Vec3 eye, const Frustum* frustum, bool casters) {
-    items_.clear();
+  void BuildDrawList(Vec3 eye, const Frustum* frustum, bool casters, std::vector<DrawItem>& items) {
+    items.clear();
     const auto seen = [&](Vec3 lo, Vec3 hi) { return !frustum || frustum->SeesBox(lo, hi); };
     const auto place = [&](DrawItem& d, ObjectId id, bool bent) {
       d.distance = DistanceToBox(eye, d.lo, d.hi) + 0.001f * glm::length((d.lo + d.hi) * 0.5f - eye);
@@ -1107,12 +1170,14 @@ class GlRenderer final : public Renderer {
       d.vao = g->vao;
       d.indexCount = g->indexCount;
       d.revision = g->revision;
+      d.positions = &f->mesh->vertices;
+      d.indices = &f->mesh->indices;
       d.material = &legacyMaterial_;
       d.tint = f->color;
       d.legacy = true;
       d.blended = f->color.a < 0.999f;
       place(d, f->Id(), false);
-      items_.push_back(d);
+      items.push_back(d);
     }
     for (MeshRenderer* r : renderers_) {
       if (casters && !r->castShadows) continue;
@@ -1142,37 +1207,52 @@ class GlRenderer final : public Renderer {
         } else if (skinned) {
           vao = PrepareSkinned(*skinned, mesh)->vao;
         }
+        // A figure's shadow comes from its coarse copy.
+        const bool coarse = casters && joints >= 0 && shared->shadowVao;
         for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
           const ModelMesh::Submesh& sub = mesh->submeshes[s];
           if (sub.indexCount == 0) continue;
-          DrawItem d;
-          d.model = m;
-          if (joints >= 0) {
-            d.lo = lo;
-            d.hi = hi;
-          } else {
-            const Vec3 reach(shared->blendReach);
-            const auto& box = shared->submeshBounds[s];
-            WorldBox(m, box.first - reach, box.second + reach, d.lo, d.hi);
-            if (!seen(d.lo, d.hi)) continue;
-          }
-          d.material = r->MaterialFor(s).get();
-          d.blended = d.material->alphaMode == MaterialAlpha::Blend || d.material->baseColor.a < 0.999f;
+          const Material* material = r->MaterialFor(s).get();
+          const bool blended = material->alphaMode == MaterialAlpha::Blend || material->baseColor.a < 0.999f;
           // What takes no light throws no shadow: the sky round the level, a lamp's glowing shade.
-          if (casters && (d.blended || d.material->unlit)) continue;
-          d.vao = vao;
-          d.indexCount = static_cast<GLsizei>(sub.indexCount);
-          d.firstIndex = sub.firstIndex;
-          d.joints = joints;
-          d.jointCount = jointCount;
-          d.castShadows = r->castShadows;
-          d.receiveShadows = r->receiveShadows;
-          d.masked = d.material->alphaMode == MaterialAlpha::Mask;
-          d.vertexColors = d.material->vertexColors;
-          d.hasUvs = !mesh->uvs.empty();
-          d.oneSided = !d.material->doubleSided && shared->submeshClosed[s];
-          place(d, r->Id(), joints >= 0 || skinned);
-          items_.push_back(d);
+          if (casters && (blended || material->unlit)) continue;
+          const std::vector<mesh_pieces::Piece>& pieces = shared->submeshPieces[s];
+          for (size_t k = 0; k < (joints >= 0 ? 1 : pieces.size()); ++k) {
+            DrawItem d;
+            d.model = m;
+            if (joints >= 0) {
+              d.lo = lo;
+              d.hi = hi;
+            } else {
+              const Vec3 reach(shared->blendReach);
+              WorldBox(m, pieces[k].lo - reach, pieces[k].hi + reach, d.lo, d.hi);
+              if (!seen(d.lo, d.hi)) continue;
+            }
+            d.material = material;
+            d.blended = blended;
+            // The run drawn: the piece, the whole submesh of a figure, or its run in the coarse copy.
+            mesh_pieces::Piece run = pieces[k];
+            if (joints >= 0) run = {sub.firstIndex, sub.indexCount};
+            if (coarse) run = shared->shadowRanges[s];
+            if (run.indexCount == 0) continue;
+            d.vao = coarse ? shared->shadowVao : vao;
+            d.indexCount = static_cast<GLsizei>(run.indexCount);
+            d.firstIndex = run.firstIndex;
+            d.joints = joints;
+            d.jointCount = jointCount;
+            d.castShadows = r->castShadows;
+            d.receiveShadows = r->receiveShadows;
+            d.masked = d.material->alphaMode == MaterialAlpha::Mask;
+            d.vertexColors = d.material->vertexColors;
+            d.hasUvs = !mesh->uvs.empty();
+            d.oneSided = !d.material->doubleSided && shared->submeshClosed[s];
+            if (!skinned) {
+              d.positions = &mesh->positions;
+              d.indices = &shared->indices;
+            }
+            place(d, r->Id(), joints >= 0 || skinned);
+            items.push_back(d);
+          }
         }
       } else if (!r->model) {
         MeshFilter* f = r->GetComponent<MeshFilter>();
@@ -1188,13 +1268,15 @@ class GlRenderer final : public Renderer {
         d.vao = g->vao;
         d.indexCount = g->indexCount;
         d.revision = g->revision;
+        d.positions = &f->mesh->vertices;
+        d.indices = &f->mesh->indices;
         d.tint = f->color;
         d.castShadows = r->castShadows;
         d.receiveShadows = r->receiveShadows;
         d.masked = d.material->alphaMode == MaterialAlpha::Mask;
         d.vertexColors = d.material->vertexColors;
         place(d, r->Id(), false);
-        items_.push_back(d);
+        items.push_back(d);
       }
     }
   }
@@ -1313,7 +1395,7 @@ class GlRenderer final : public Renderer {
     if (!shadowCaster_ || !EnsureShadowMap()) return false;
     if (!DepthProgram(false) || !DepthProgram(true)) return false;
     const Vec3 eye = camera.transform().position();
-    BuildDrawList(eye, nullptr, /*casters=*/true);
+    BuildDrawList(eye, nullptr, /*casters=*/true, items_);
     ShadowMatrix(*shadowCaster_, camera);
     const Frustum frustum(shadowMatrix_);
     // The still casters in the light's view, and what tells whether their map still holds.
@@ -1336,7 +1418,9 @@ class GlRenderer final : public Renderer {
     const auto shadowSeen = [&](const DrawItem& d) {
       if (sun.y > -0.05f) return true;  // a spot light, or the sun at the horizon: the shadow may reach anywhere
       const Vec3 reach = sun * ((d.hi.y - d.lo.y + 2.0f) / -sun.y);
-      return view.SeesBox(glm::min(d.lo, d.lo + reach), glm::max(d.hi, d.hi + reach));
+      const Vec3 lo = glm::min(d.lo, d.lo + reach), hi = glm::max(d.hi, d.hi + reach);
+      // ...nor while the walls hide all of where it can fall.
+      return view.SeesBox(lo, hi) && !occlusion_.Hides(lo, hi);
     };
     for (const DrawItem& d : items_) {
       if (!frustum.SeesBox(d.lo, d.hi)) continue;
@@ -1357,6 +1441,7 @@ class GlRenderer final : public Renderer {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    shadowPass_ = true;
     glViewport(0, 0, kShadowSize, kShadowSize);
     for (const GLuint program : {depthProgram_, depthSkinProgram_}) {
       glUseProgram(program);
@@ -1385,6 +1470,7 @@ class GlRenderer final : public Renderer {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     DrawDepth(moving);
+    shadowPass_ = false;
     lastMoving_ = std::move(now);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
@@ -1463,6 +1549,7 @@ class GlRenderer final : public Renderer {
       }
       glBindVertexArray(d->vao);
       ++stats_.depthDraws;
+      (shadowPass_ ? stats_.shadowIndices : stats_.prepassIndices) += static_cast<uint64_t>(count);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(d->firstIndex * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
@@ -1657,21 +1744,68 @@ class GlRenderer final : public Renderer {
     }
     ++stats_.draws;
     stats_.triangles += static_cast<uint64_t>(d.indexCount / 3);
+    stats_.litIndices += static_cast<uint64_t>(d.indexCount);
     glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(d.firstIndex * sizeof(uint32_t)));
   }
 
-  void DrawScene(World& world, const Camera& camera, bool shadows) {
+  // What the camera sees, in the order it is drawn, and what the walls hide of it (worked out before the
+  // shadows, which leave out the moving casters whose shadows the walls hide too).
+  void SortView(const Camera& camera) {
     const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
     const Frustum frustum(viewProj);
-    BuildDrawList(camera.transform().position(), &frustum, /*casters=*/false);
-    // Opaque nearest first, then blended farthest first.
-    std::vector<const DrawItem*> opaque, blended;
-    for (const DrawItem& d : items_) (d.blended ? blended : opaque).push_back(&d);
+    const Vec3 eye = camera.transform().position();
+    BuildDrawList(eye, &frustum, /*casters=*/false, viewItems_);
+    // Opaque nearest first, then blended farthest first. An unlit surface round the camera (the sky) comes
+    // after the other opaque ones: whatever stands in front of it has laid down its depth by then, so only the
+    // sky that shows is shaded.
+    std::vector<const DrawItem*>& opaque = opaque_;
+    std::vector<const DrawItem*>& blended = translucent_;
+    opaque.clear();
+    blended.clear();
+    const auto around = [&eye](const DrawItem& d) {
+      return d.material->unlit && glm::all(glm::lessThanEqual(d.lo, eye)) && glm::all(glm::lessThanEqual(eye, d.hi));
+    };
+    for (DrawItem& d : viewItems_) {
+      if (!d.blended && around(d)) d.distance = std::numeric_limits<float>::max();
+      (d.blended ? blended : opaque).push_back(&d);
+    }
     std::sort(opaque.begin(), opaque.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
     std::sort(blended.begin(), blended.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+    // The big surfaces (floors, walls, ceilings: few triangles over much of the screen) first lay down their
+    // depth alone, so that the lit pass shades each of their pixels once, whichever room's wall comes first.
+    std::vector<const DrawItem*>& occluders = occluders_;
+    occluders.clear();
+    for (const DrawItem* d : opaque) {
+      if (!d->masked && d->joints < 0 && d->indexCount <= kOccluderIndices &&
+          d->distance < std::numeric_limits<float>::max() && glm::length(d->hi - d->lo) > kOccluderSize) {
+        occluders.push_back(d);
+      }
+    }
+    // What those surfaces hide (the other rooms, through the walls) is not sent at all.
+    occlusion_.Begin(viewProj, width_, height_, kOcclusionCell);
+    for (const DrawItem* d : occluders) {
+      if (d->positions && d->indices) {
+        occlusion_.AddTriangles(d->model, *d->positions, *d->indices, d->firstIndex,
+                                static_cast<size_t>(d->indexCount));
+      }
+    }
+    if (!occlusion_.empty()) {
+      const auto hidden = [this](const DrawItem* d) { return occlusion_.Hides(d->lo, d->hi); };
+      const size_t before = opaque.size() + blended.size();
+      std::erase_if(opaque, hidden);
+      std::erase_if(blended, hidden);
+      stats_.hidden += before - opaque.size() - blended.size();
+    }
+  }
+
+  void DrawScene(World& world, const Camera& camera, bool shadows) {
+    const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
+    const std::vector<const DrawItem*>& opaque = opaque_;
+    const std::vector<const DrawItem*>& blended = translucent_;
+    const std::vector<const DrawItem*>& occluders = occluders_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -1701,13 +1835,6 @@ class GlRenderer final : public Renderer {
     framePoints_ = false;
     for (Light* l : lights_) framePoints_ = framePoints_ || (l->type != LightType::Directional && l->intensity > 0);
     frameFog_ = RenderSettings::Of(world).fog;
-    // The big surfaces (floors, walls, ceilings: few triangles over much of the screen) first lay down their
-    // depth alone, so that the lit pass shades each of their pixels once, whichever room's wall comes first.
-    std::vector<const DrawItem*>& occluders = stillItems_;
-    occluders.clear();
-    for (const DrawItem* d : opaque) {
-      if (!d->masked && d->joints < 0 && glm::length(d->hi - d->lo) > kOccluderSize) occluders.push_back(d);
-    }
     if (!occluders.empty() && DepthProgram(false)) {
       glUseProgram(depthProgram_);
       glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -2065,7 +2192,11 @@ class GlRenderer final : public Renderer {
   // What the frames cost, for the log at the end.
   struct Stats {
     uint64_t frames = 0, draws = 0, depthDraws = 0, stillShadowDraws = 0, triangles = 0, programChanges = 0;
+    uint64_t litIndices = 0, prepassIndices = 0, shadowIndices = 0;  // what each pass sent
+    uint64_t hidden = 0;                                             // draws left out as the walls hide them
   } stats_;
+  bool shadowPass_ = false;
+  OcclusionGrid occlusion_;  // depth draws go to the light's maps (else the camera's first pass)
   bool shadowOk_ = false;
   Light* shadowCaster_ = nullptr;
   Mat4 shadowMatrix_{1};
@@ -2082,7 +2213,8 @@ class GlRenderer final : public Renderer {
   std::vector<Label*> labels_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Light*> lights_;
-  std::vector<DrawItem> items_;
+  std::vector<DrawItem> items_, viewItems_;                        // the light's casters, and what the camera sees
+  std::vector<const DrawItem*> opaque_, translucent_, occluders_;  // the camera's, in drawing order
   std::vector<Mat4> jointPool_, jointScratch_;
   std::vector<UiVertex> ui_;
   struct UiRun {

@@ -1,0 +1,128 @@
+// A wide mesh part cut into pieces by a grid (each triangle drawn once, each piece's box holding its triangles),
+// and a figure's coarse shadow copy (fewer triangles, each bone's vertices kept on that bone, nothing of the
+// figure's outline lost).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "engine/render/MeshPieces.h"
+
+namespace {
+
+using engine::ModelMesh;
+using engine::Vec3;
+using engine::mesh_pieces::CoarseMesh;
+using engine::mesh_pieces::Piece;
+
+// A strip of `n` squares 1 long and `width` wide along X (two triangles each), starting at x0.
+void AddStrip(ModelMesh& m, float x0, int n, uint16_t bone = 0, float width = 1) {
+  for (int i = 0; i <= n; ++i) {
+    for (float z : {0.0f, width}) {
+      m.positions.push_back({x0 + static_cast<float>(i), 0, z});
+      m.joints.push_back({{bone, 0, 0, 0}});
+      m.weights.push_back({1, 0, 0, 0});
+    }
+  }
+  const auto base = static_cast<uint32_t>(m.positions.size()) - static_cast<uint32_t>(2 * (n + 1));
+  for (uint32_t i = 0; i < static_cast<uint32_t>(n); ++i) {
+    const uint32_t a = base + 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+  }
+}
+
+std::multiset<std::array<uint32_t, 3>> Triangles(const std::vector<uint32_t>& idx, size_t first, size_t count) {
+  std::multiset<std::array<uint32_t, 3>> out;
+  for (size_t t = first; t + 2 < first + count; t += 3) out.insert({idx[t], idx[t + 1], idx[t + 2]});
+  return out;
+}
+
+TEST(MeshPieces, AWidePartIsCutByTheGridAndEveryTriangleIsDrawnOnceInsideItsPiecesBox) {
+  struct Case {
+    const char* what;
+    int squares;
+    float cell;
+    uint32_t minIndices;
+    size_t pieces;
+  };
+  const Case cases[] = {
+      {"a 12 m strip in 4 m cells", 12, 4, 0, 3},
+      {"a strip that fits in one cell stays whole", 3, 4, 0, 1},
+      {"small runs join the next one", 12, 2, 18, 3},  // six cells of 12 indices, joined in twos
+      {"a small last run joins the one before", 10, 4, 18, 2},
+      {"no grid: one piece", 12, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelMesh m;
+    m.indices = {7, 7, 7};  // another submesh's triangle before this one: left alone
+    AddStrip(m, 0, c.squares);
+    std::vector<uint32_t> idx = m.indices;
+    const auto count = static_cast<uint32_t>(idx.size() - 3);
+    const std::vector<Piece> pieces =
+        engine::mesh_pieces::SplitIntoCells(m.positions, idx, 3, count, c.cell, c.minIndices);
+    ASSERT_EQ(pieces.size(), c.pieces);
+    EXPECT_EQ(idx[0], 7u);
+    EXPECT_EQ(Triangles(idx, 3, count), Triangles(m.indices, 3, count));
+    uint32_t next = 3;
+    for (const Piece& p : pieces) {
+      EXPECT_EQ(p.firstIndex, next);
+      next += p.indexCount;
+      for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i) {
+        const Vec3 v = m.positions[idx[i]];
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(p.lo, v)) && glm::all(glm::lessThanEqual(v, p.hi)));
+      }
+    }
+    EXPECT_EQ(next, 3 + count);
+    if (c.pieces == 1) {
+      EXPECT_EQ(idx, m.indices) << "a whole part keeps its order";
+    }
+  }
+}
+
+TEST(MeshPieces, ACorruptIndexDoesNotLeaveTheBuffer) {
+  ModelMesh m;
+  AddStrip(m, 0, 12);
+  m.indices.insert(m.indices.end(), {0, 1, 999});
+  std::vector<uint32_t> idx = m.indices;
+  const auto pieces = engine::mesh_pieces::SplitIntoCells(m.positions, idx, 0, static_cast<uint32_t>(idx.size()), 4);
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces.back().indexCount, 3u);
+  EXPECT_EQ(Triangles(idx, 0, idx.size()), Triangles(m.indices, 0, m.indices.size()));
+}
+
+TEST(MeshPieces, AFiguresShadowCopyHasFewerTrianglesOnTheSameBonesAndTheSameOutline) {
+  ModelMesh m;
+  AddStrip(m, 0, 40, 1, 8);  // 40 squares along X on bone 1...
+  AddStrip(m, 0, 40, 2, 8);  // ...and the same again on bone 2, in its own submesh
+  const auto half = static_cast<uint32_t>(m.indices.size() / 2);
+  m.submeshes = {{0, half, 0}, {half, half, 1}};
+  // Cells of 4: each bone's vertices merge in fours along X (eleven cells), both rows kept.
+  const CoarseMesh coarse = engine::mesh_pieces::Coarsen(m, 4);
+  ASSERT_EQ(coarse.ranges.size(), 2u);
+  for (size_t s = 0; s < 2; ++s) {
+    const Piece& r = coarse.ranges[s];
+    EXPECT_GT(r.indexCount, 0u);
+    EXPECT_LT(r.indexCount, half / 3);
+    for (uint32_t i = r.firstIndex; i < r.firstIndex + r.indexCount; ++i) {
+      EXPECT_EQ(coarse.joints[coarse.indices[i]].j[0], s + 1) << "a vertex stays on its bone";
+    }
+    // The outline: still from one end of the strip to near the other, both rows.
+    EXPECT_LT(r.lo.x, 2.0f);
+    EXPECT_GT(r.hi.x, 38.0f);
+    EXPECT_FLOAT_EQ(r.lo.z, 0.0f);
+    EXPECT_FLOAT_EQ(r.hi.z, 8.0f);
+  }
+  std::set<std::array<uint32_t, 3>> seen;
+  for (size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
+    std::array<uint32_t, 3> k{coarse.indices[t], coarse.indices[t + 1], coarse.indices[t + 2]};
+    EXPECT_TRUE(k[0] != k[1] && k[1] != k[2] && k[0] != k[2]) << "no triangle collapsed to a line";
+    std::sort(k.begin(), k.end());
+    EXPECT_TRUE(seen.insert(k).second) << "each triangle once";
+  }
+  // Vertices on different bones never merge, even where they coincide: eleven cells by two rows each.
+  EXPECT_EQ(coarse.positions.size(), 44u);
+}
+
+}  // namespace
