@@ -271,6 +271,8 @@ void NavMesh::BuildPortals() {
   firstPortal_.push_back(static_cast<uint32_t>(portals_.size()));
   const dtPolyRef base = nav->getPolyRefBase(tile);
   polyBase_ = base;
+  polyMask_ = nav->decodePolyIdPoly(~0u);
+  tile_ = tile;
   passes_.resize(static_cast<size_t>(h.polyCount));
   areaCosts_.resize(static_cast<size_t>(h.polyCount));
   for (int i = 0; i < h.polyCount; ++i) {
@@ -321,16 +323,10 @@ int NavMesh::FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 en
                       int maxPath) const {
   // The search's own nodes never run out where Detour's pool would: beyond the pool's size, Detour searches.
   const auto polyCount = static_cast<int>(nodes_.size());
-  unsigned salt = 0, it = 0, startIndex = 0, endIndex = 0;
-  bool own = portalsComplete_ && polyCount <= kQueryNodes && startRef && endRef && maxPath > 0 && path &&
-             dtVisfinite(&startPos.x) && dtVisfinite(&endPos.x);
-  if (own) {
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-    mesh_->decodePolyId(startRef, salt, it, startIndex);
-    own = it == 0 && salt == tile->salt && static_cast<int>(startIndex) < polyCount;
-    mesh_->decodePolyId(endRef, salt, it, endIndex);
-    own = own && it == 0 && salt == tile->salt && static_cast<int>(endIndex) < polyCount;
-  }
+  const int startIndex = portalsComplete_ ? TileIndex(startRef) : -1;
+  const int endIndex = portalsComplete_ ? TileIndex(endRef) : -1;
+  const bool own = startIndex >= 0 && endIndex >= 0 && polyCount <= kQueryNodes && maxPath > 0 && path &&
+                   dtVisfinite(&startPos.x) && dtVisfinite(&endPos.x);
   if (!own) {
     int count = 0;
     query_->findPath(startRef, endRef, &startPos.x, &endPos.x, filter_.get(), path, &count, maxPath);
@@ -349,7 +345,7 @@ int NavMesh::FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 en
   const uint32_t visit = visit_;
   const dtPolyRef base = polyBase_;
   auto at = [&](int index) -> SearchNode& { return nodes_[static_cast<size_t>(index)]; };
-  SearchNode& start = at(static_cast<int>(startIndex));
+  SearchNode& start = at(startIndex);
   dtVcopy(start.pos, &startPos.x);
   start.parent = -1;
   start.cost = 0;
@@ -357,10 +353,10 @@ int NavMesh::FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 en
   start.visit = visit;
   start.flags = kOpen;
   int size = 0;
-  OpenUp(size++, static_cast<int>(startIndex));
-  int lastBest = static_cast<int>(startIndex);
+  OpenUp(size++, startIndex);
+  int lastBest = startIndex;
   float lastBestCost = start.total;
-  const auto end = static_cast<int>(endIndex);
+  const int end = endIndex;
   while (size > 0) {
     const int best = open_[0];
     --size;
@@ -427,12 +423,9 @@ int NavMesh::FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 en
 
 // Detour's getPortalPoints, from the table: the first link of `from` that leads to `to`.
 bool NavMesh::PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const {
-  unsigned salt = 0, it = 0, ip = 0;
-  if (!from) return false;
-  mesh_->decodePolyId(from, salt, it, ip);
-  const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-  if (it != 0 || tile->salt != salt || ip + 1 >= firstPortal_.size()) return false;
-  for (uint32_t i = firstPortal_[ip], e = firstPortal_[ip + 1]; i < e; ++i) {
+  const int ip = TileIndex(from);
+  if (ip < 0) return false;
+  for (uint32_t i = firstPortal_[static_cast<size_t>(ip)], e = firstPortal_[static_cast<size_t>(ip) + 1]; i < e; ++i) {
     const Portal& p = portals_[i];
     if (p.to != to) continue;
     dtVcopy(left, p.left);
@@ -446,18 +439,13 @@ bool NavMesh::PortalPoints(uint32_t from, uint32_t to, float* left, float* right
 // Detour's closestPointOnPolyBoundary: a point inside the polygon (seen from above) is its own answer, which is
 // what the funnel's two ends nearly always are; the rest is left to Detour.
 bool NavMesh::ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const {
-  if (portalsComplete_ && ref) {
-    unsigned salt = 0, it = 0, ip = 0;
-    mesh_->decodePolyId(ref, salt, it, ip);
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-    if (it == 0 && tile->salt == salt && ip + 1 < firstPortal_.size()) {
-      const dtPoly& poly = tile->polys[ip];
-      float verts[DT_VERTS_PER_POLYGON * 3];
-      for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly.verts[v] * 3]);
-      if (PointInOutline({pos[0], pos[1], pos[2]}, verts, poly.vertCount)) {
-        dtVcopy(closest, pos);
-        return true;
-      }
+  if (const int ip = portalsComplete_ ? TileIndex(ref) : -1; ip >= 0) {
+    const dtPoly& poly = tile_->polys[ip];
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile_->verts[poly.verts[v] * 3]);
+    if (PointInOutline({pos[0], pos[1], pos[2]}, verts, poly.vertCount)) {
+      dtVcopy(closest, pos);
+      return true;
     }
   }
   return dtStatusSucceed(query_->closestPointOnPolyBoundary(ref, pos, closest));

@@ -12,6 +12,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtPathCorridor;
 class dtQueryFilter;
+struct dtMeshTile;
 
 namespace engine {
 
@@ -154,6 +155,13 @@ class NavMesh {
   // Per polygon of the tile: whether the navmesh's filter lets agents onto it, and what walking over it costs.
   std::vector<uint8_t> passes_;
   uint32_t polyBase_ = 0;  // the reference of the tile's polygon 0
+  uint32_t polyMask_ = 0;  // the bits of a reference that number the polygon in its tile
+  const dtMeshTile* tile_ = nullptr;
+  // The index in the tile of a polygon of the table's one tile; -1 for any other reference (0 among them).
+  int TileIndex(uint32_t ref) const {
+    const uint32_t index = ref & polyMask_;
+    return (ref & ~polyMask_) == polyBase_ && index + 1 < firstPortal_.size() ? static_cast<int>(index) : -1;
+  }
   std::vector<float> areaCosts_;
   // The search's scratch: one node per polygon (a node whose visit is not the current one is untouched) and the
   // open list, a binary heap of polygon indices ordered as Detour's.

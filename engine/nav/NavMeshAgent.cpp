@@ -196,7 +196,8 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   // Sliding keeps the height it was given: put the end on the surface, or an agent standing right over a mark
   // given at floor level would never come within a small stopping distance of it.
   float surface = reached.y;
-  if (dtStatusSucceed(mesh->query()->getPolyHeight(corridor.getLastPoly(), &reached.x, &surface))) {
+  // (Detour's height over the polygon, which a level polygon answers without a search of its detail.)
+  if (mesh->HeightOver(corridor.getLastPoly(), reached, surface)) {
     reached.y = surface;
     mesh->MoveCorridorTarget(corridor, reached);
   }
