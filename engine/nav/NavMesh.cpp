@@ -421,19 +421,14 @@ int NavMesh::FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 en
   return written;
 }
 
-// Detour's getPortalPoints, from the table: the first link of `from` that leads to `to`.
-bool NavMesh::PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const {
+// Detour's getPortalPoints, from the table: the first link of `from` that leads to `to` (null when there is none).
+const NavMesh::Portal* NavMesh::FindPortal(uint32_t from, uint32_t to) const {
   const int ip = TileIndex(from);
-  if (ip < 0) return false;
+  if (ip < 0) return nullptr;
   for (uint32_t i = firstPortal_[static_cast<size_t>(ip)], e = firstPortal_[static_cast<size_t>(ip) + 1]; i < e; ++i) {
-    const Portal& p = portals_[i];
-    if (p.to != to) continue;
-    dtVcopy(left, p.left);
-    dtVcopy(right, p.right);
-    toType = p.toType;
-    return true;
+    if (portals_[i].to == to) return &portals_[i];
   }
-  return false;
+  return nullptr;
 }
 
 // Detour's closestPointOnPolyBoundary: a point inside the polygon (seen from above) is its own answer, which is
@@ -499,11 +494,7 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
     uint32_t leftPolyRef = path[0], rightPolyRef = path[0];
     // The funnel starts again from its apex after each corner: the portals it has looked up are kept.
     constexpr int kKeptPortals = 512;
-    struct KeptPortal {
-      float left[3], right[3];
-      unsigned char toType;
-    };
-    KeptPortal kept[kKeptPortals];
+    const Portal* kept[kKeptPortals];
     int keptCount = 0;
     // One side of the funnel closed over the other: that side's portal point becomes a corner and the apex, and
     // the funnel starts again from it (the loop goes on from the portal after it). False when the corners are full.
@@ -528,39 +519,32 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
       return true;
     };
     for (int i = 0; i < pathSize; ++i) {
-      float left[3], right[3];
-      unsigned char toType = 0;
+      const float* left = closestEndPos;
+      const float* right = closestEndPos;
+      unsigned char toType = DT_POLYTYPE_GROUND;
       if (i + 1 < pathSize) {
-        bool found = true;
+        const Portal* portal = nullptr;
         if (i < keptCount) {
-          dtVcopy(left, kept[i].left);
-          dtVcopy(right, kept[i].right);
-          toType = kept[i].toType;
+          portal = kept[i];
         } else {
-          found = PortalPoints(path[i], path[i + 1], left, right, toType);
-          if (found && i == keptCount && i < kKeptPortals) {
-            KeptPortal& k = kept[keptCount++];
-            dtVcopy(k.left, left);
-            dtVcopy(k.right, right);
-            k.toType = toType;
-          }
+          portal = FindPortal(path[i], path[i + 1]);
+          if (portal && i == keptCount && i < kKeptPortals) kept[keptCount++] = portal;
         }
-        if (!found) {
+        if (!portal) {
           // path[i + 1] is not a neighbour: end at the point of path[i] nearest to the end.
           if (!ClosestOnBoundary(path[i], endPos, closestEndPos)) return count;
           AppendCorner(closestEndPos, 0, path[i], straightPath, straightPathFlags, straightPathRefs, count,
                        maxStraightPath);
           return count;
         }
+        left = portal->left;
+        right = portal->right;
+        toType = portal->toType;
         // Starting right at the first portal: go on to the next.
         if (i == 0) {
           float t;
           if (dtDistancePtSegSqr2D(portalApex, left, right, t) < dtSqr(0.001f)) continue;
         }
-      } else {
-        dtVcopy(left, closestEndPos);
-        dtVcopy(right, closestEndPos);
-        toType = DT_POLYTYPE_GROUND;
       }
       // The right side of the funnel.
       if (dtTriArea2D(portalApex, portalRight, right) <= 0.0f) {

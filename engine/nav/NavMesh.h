@@ -148,7 +148,7 @@ class NavMesh {
     uint32_t toIndex;  // the neighbour's index in the tile
   };
   void BuildPortals();
-  bool PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const;
+  const Portal* FindPortal(uint32_t from, uint32_t to) const;
   bool ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const;
   int StraightPath(const float* startPos, const float* endPos, const uint32_t* path, int pathSize, float* straightPath,
                    unsigned char* straightPathFlags, uint32_t* straightPathRefs, int maxStraightPath) const;
