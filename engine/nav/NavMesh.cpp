@@ -711,6 +711,28 @@ bool NavMesh::MoveAlongSurface(uint32_t startRef, Vec3 start, Vec3 end, Vec3& re
   return answer.ok;
 }
 
+namespace {
+
+// Detour's dtMergeCorridorEndMoved: the corridor is cut at its first polygon that the walk crossed (the earliest
+// crossing of that polygon) and the rest of the walk is joined on. The walk's polygons are sifted by their low bits
+// first, so that the corridor's polygons the walk never crossed are passed over at a glance.
+int MergeEndMoved(uint32_t* path, int npath, int maxPath, const uint32_t* visited, int nvisited) {
+  uint64_t sieve = 0;
+  for (int j = 0; j < nvisited; ++j) sieve |= uint64_t{1} << (visited[j] & 63);
+  for (int i = 0; i < npath; ++i) {
+    if (!((sieve >> (path[i] & 63)) & 1)) continue;
+    for (int j = 0; j < nvisited; ++j) {
+      if (path[i] != visited[j]) continue;
+      const int count = std::min(nvisited - (j + 1), maxPath - (i + 1));
+      if (count > 0) std::memcpy(path + i + 1, visited + j + 1, sizeof(uint32_t) * static_cast<size_t>(count));
+      return i + 1 + std::max(count, 0);
+    }
+  }
+  return npath;
+}
+
+}  // namespace
+
 bool NavMesh::MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
   constexpr int kMaxVisited = 16;  // as the corridor's own
   const int count = corridor.getPathCount();
@@ -726,7 +748,7 @@ bool NavMesh::MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
   }
   dtPolyRef path[kMaxPathPolys];
   std::copy(corridor.getPath(), corridor.getPath() + count, path);
-  const int merged = dtMergeCorridorEndMoved(path, count, kMaxPathPolys, visited, visitedCount);
+  const int merged = MergeEndMoved(path, count, kMaxPathPolys, visited, visitedCount);
   corridor.setCorridor(&result.x, path, merged);
   return true;
 }
