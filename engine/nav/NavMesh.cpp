@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
@@ -649,8 +650,39 @@ void NavMesh::GetOutline(uint64_t polygon, Outline& out) const {
   }
 }
 
+namespace {
+
+// How far `point` is from the nearest of the outline's edges, each taken as a whole line (so never more than the
+// distance to the polygon's boundary).
+float InnerMargin(Vec3 point, const float* verts, int nverts) {
+  float margin = std::numeric_limits<float>::infinity();
+  for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+    const float* a = &verts[j * 3];
+    const float* b = &verts[i * 3];
+    const float ex = b[0] - a[0], ez = b[2] - a[2];
+    const float length = std::sqrt(ex * ex + ez * ez);
+    if (length < 1e-6f) continue;  // two corners in one place bound nothing
+    margin = std::min(margin, std::abs(ex * (point.z - a[2]) - ez * (point.x - a[0])) / length);
+  }
+  return margin;
+}
+
+// Inside the polygon by more than the crossing test's rounding (a few float steps of the coordinates: millionths of
+// a metre at a house's size), its answer is the exact one. A point closer to the outline's remembered point than the
+// nearest edge is, less this slack, is inside too.
+float RoundingSlack(Vec3 point) { return 0.01f + 1e-5f * (std::abs(point.x) + std::abs(point.z)); }
+
+}  // namespace
+
 bool NavMesh::HeightOver(const Outline& outline, Vec3 point, float& height) const {
-  if (!outline.ground || !PointInOutline(point, outline.verts, outline.count)) return false;
+  if (!outline.ground) return false;
+  const float dx = point.x - outline.anchorX, dz = point.z - outline.anchorZ;
+  if (!(outline.safeRadius > 0 && dx * dx + dz * dz < outline.safeRadius * outline.safeRadius)) {
+    if (!PointInOutline(point, outline.verts, outline.count)) return false;
+    outline.anchorX = point.x;
+    outline.anchorZ = point.z;
+    outline.safeRadius = InnerMargin(point, outline.verts, outline.count) - RoundingSlack(point);
+  }
   if (!std::isnan(outline.levelHeight)) {
     height = outline.levelHeight;
     return true;

@@ -88,6 +88,10 @@ class NavMesh {
     int count = 0;
     float verts[6 * 3] = {};
     float levelHeight = 0;  // NaN unless the polygon and its detail are perfectly level
+    // A point found inside, and how far from it every point is inside too: an agent walking within a polygon asks
+    // about points near the last one, and the ones well inside are answered without the crossing test.
+    mutable float anchorX = 0, anchorZ = 0;
+    mutable float safeRadius = -1;  // none yet
   };
   void GetOutline(uint64_t polygon, Outline& out) const;
   // HeightOver for the polygon of `outline`.

@@ -230,5 +230,61 @@ TEST_F(NavCornersTest, AStepOverAPolygonIsInsideWhereDetourSaysSo) {
   EXPECT_GT(inside, 0);
 }
 
+// An agent keeps its polygon's outline while it walks over it, and the outline remembers how far the last point
+// was from its edges. Walks of small steps that cross polygons, run along and towards their edges and stop a hair
+// short of them get, at every step, the inside or outside that Detour's test gives.
+TEST_F(NavCornersTest, AWalkOverAPolygonIsInsideWhereDetourSaysSo) {
+  engine::NavMesh& mesh = BuildMaze();
+  const dtNavMesh* nav = mesh.detourMesh();
+  const float extents[3] = {1, 2, 1};
+  engine::Random rng(13);
+  int steps = 0, outside = 0;
+  for (int walk = 0; walk < 60; ++walk) {
+    Vec3 at{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
+    dtPolyRef ref = 0;
+    Vec3 nearest;
+    mesh.query()->findNearestPoly(&at.x, extents, &mesh.filter(), &ref, &nearest.x);
+    if (!ref) continue;
+    at = nearest;
+    engine::NavMesh::Outline outline;
+    mesh.GetOutline(ref, outline);
+    // Towards a corner of the polygon (the last steps shrink, so the walk ends just short of it) or anywhere.
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    nav->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const float* corner = &tile->verts[poly->verts[walk % poly->vertCount] * 3];
+    const bool toCorner = walk % 2 == 0;
+    Vec3 heading = toCorner ? Vec3(corner[0], 0, corner[2]) - Vec3(at.x, 0, at.z)
+                            : Vec3(rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f));
+    if (glm::length(heading) < 1e-3f) continue;
+    heading = glm::normalize(heading);
+    for (int step = 0; step < 200; ++step) {
+      float length = 0.06f;
+      if (toCorner) {
+        const float left = std::hypot(corner[0] - at.x, corner[2] - at.z);
+        length = std::min(length, left * 0.5f);
+      }
+      at += heading * length;
+      float verts[DT_VERTS_PER_POLYGON * 3];
+      for (int v = 0; v < outline.count; ++v) std::memcpy(&verts[v * 3], &outline.verts[v * 3], 12);
+      float height = 0;
+      const bool ours = mesh.HeightOver(outline, at, height);
+      ASSERT_EQ(ours, dtPointInPolygon(&at.x, verts, outline.count)) << "walk " << walk << " step " << step;
+      ++steps;
+      if (ours) continue;
+      ++outside;
+      // Stepped off: on over the polygon it is over now, if any.
+      mesh.query()->findNearestPoly(&at.x, extents, &mesh.filter(), &ref, &nearest.x);
+      if (!ref) break;
+      mesh.GetOutline(ref, outline);
+      if (!toCorner && rng.Range(0.0f, 1.0f) < 0.3f) {
+        heading = glm::normalize(Vec3(rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)) + Vec3(1e-3f, 0, 0));
+      }
+    }
+  }
+  EXPECT_GT(steps, 3000);
+  EXPECT_GT(outside, 50) << "the walks should step off their polygons";
+}
+
 }  // namespace
 }  // namespace sneak::test
