@@ -284,7 +284,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
   return TryPlace(CurrentMesh(), position - math::kUp * baseOffset);
 }
 
-Vec3 NavMeshAgent::DesiredVelocity() const {
+Vec3 NavMeshAgent::DesiredVelocity(Leg& leg) const {
   if (!hasPath_ || isStopped || corners_.empty()) return Vec3(0);
   Vec3 to = corners_.front() - position_;
   to.y = 0;
@@ -295,7 +295,8 @@ Vec3 NavMeshAgent::DesiredVelocity() const {
     const float left = std::max(remaining_ - stoppingDistance, 0.0f);
     s = std::min(s, std::max(std::sqrt(2 * acceleration * left), kMinApproachSpeed));
   }
-  return to / d * s;
+  leg = {to, d, to / d};
+  return leg.direction * s;
 }
 
 bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
@@ -317,7 +318,7 @@ bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
   return Flat(position_ - wanted) <= kOffCourse;
 }
 
-float NavMeshAgent::Walk(Vec3 delta, bool steering) {
+float NavMeshAgent::Walk(Vec3 delta, bool steering, const Leg* first) {
   float left = Flat(delta);
   if (left <= 0) return 0;
   const Vec3 start = position_;
@@ -336,14 +337,22 @@ float NavMeshAgent::Walk(Vec3 delta, bool steering) {
   float walked = 0;
   while (left > 1e-6f) {
     const Vec3 corner = corners_.front();
-    Vec3 to = corner - position_;
-    to.y = 0;
-    const float d = glm::length(to);
+    Leg leg;
+    const bool known = first != nullptr;
+    if (known) {
+      leg = *first;  // the same sums on the same numbers, done already
+      first = nullptr;
+    } else {
+      leg.to = corner - position_;
+      leg.to.y = 0;
+      leg.length = glm::length(leg.to);
+    }
+    const float d = leg.length;
     const bool last = corners_.size() == 1;
     if (left < d || (last && headingForEnd_)) {
       const float s = std::min(left, d);
       const Vec3 from = position_;
-      if (s > 0 && !MoveOnSurface(from + to / d * s)) cornersDirty_ = true;
+      if (s > 0 && !MoveOnSurface(from + (known ? leg.direction : leg.to / d) * s)) cornersDirty_ = true;
       return walked + Flat(position_ - from);
     }
     if (d > 1e-5f) {
@@ -403,7 +412,8 @@ void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   if (dt <= 0) return;
 
   RefreshCorners();
-  const Vec3 desired = DesiredVelocity();
+  Leg leg;
+  const Vec3 desired = DesiredVelocity(leg);
   const float wantedSpeed = glm::length(desired);
   currentSpeed_ = math::MoveTowards(currentSpeed_, wantedSpeed, acceleration * dt);
   if (wantedSpeed > 0) {
@@ -414,7 +424,8 @@ void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   }
   if (currentSpeed_ > 0) {
     const Vec3 before = position_;
-    const float walked = Walk(velocity_ * dt, wantedSpeed > 0);
+    // Steering, the velocity was worked out along the leg to the first corner.
+    const float walked = Walk(velocity_ * dt, wantedSpeed > 0, wantedSpeed > 0 ? &leg : nullptr);
     // What the surface allowed is the real velocity (a wall stops the agent instead of pushing it along).
     Vec3 moved = position_ - before;
     moved.y = 0;
