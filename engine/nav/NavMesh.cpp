@@ -785,6 +785,20 @@ bool NavMesh::MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
   return true;
 }
 
+void NavMesh::PlaceCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
+  const int count = corridor.getPathCount();
+  if (count <= 0 || count > kMaxPathPolys) {
+    MoveCorridorTarget(corridor, to);
+    return;
+  }
+  // The walk crossed only the last polygon: the corridor is cut where that polygon first comes in it.
+  const dtPolyRef* path = corridor.getPath();
+  const int cut = static_cast<int>(std::find(path, path + count, path[count - 1]) - path) + 1;
+  dtPolyRef kept[kMaxPathPolys];
+  std::copy(path, path + cut, kept);
+  corridor.setCorridor(&to.x, kept, cut);
+}
+
 int NavMesh::polygonCount() const {
   const dtNavMesh* m = mesh_;
   int count = 0;

@@ -111,6 +111,9 @@ class NavMesh {
   // The corridor's moveTargetPosition (its end walked over the surface to `to`, the polygons crossed joined on),
   // with the walk asked of MoveAlongSurface above. False, leaving the corridor alone, when the walk cannot start.
   bool MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const;
+  // MoveCorridorTarget to a point that lies over the corridor's last polygon (HeightOver says so): Detour's walk
+  // over the surface stops at once, at `to`, and crosses no other polygon, so the end is simply put there.
+  void PlaceCorridorTarget(dtPathCorridor& corridor, Vec3 to) const;
 
   // The corners of the corridor `path` (polygon refs, `count` of them) from `start` to `end`, at most
   // `maxCorners`, as Detour's path corridor finds them: the string-pulled path with the corners closer than 1 cm

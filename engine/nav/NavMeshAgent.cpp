@@ -199,7 +199,7 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   // (Detour's height over the polygon, which a level polygon answers without a search of its detail.)
   if (mesh->HeightOver(corridor.getLastPoly(), reached, surface)) {
     reached.y = surface;
-    mesh->MoveCorridorTarget(corridor, reached);
+    mesh->PlaceCorridorTarget(corridor, reached);
   }
   const float moved = math::Distance(reached, from);
   destination_ = reached;

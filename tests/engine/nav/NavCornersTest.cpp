@@ -167,6 +167,45 @@ TEST_F(NavCornersTest, MovingTheCorridorsEndIsDetoursMove) {
   EXPECT_GT(grown, 50) << "the moves should cross polygons";
 }
 
+// An end put at a point over the corridor's last polygon (the chase's height fix) is where Detour's move puts it,
+// with the same polygons, also for a corridor that passes its last polygon earlier on.
+TEST_F(NavCornersTest, PlacingTheEndOverTheLastPolygonIsDetoursMove) {
+  engine::NavMesh& mesh = BuildMaze();
+  dtNavMeshQuery* query = mesh.query();
+  const dtQueryFilter* filter = &mesh.filter();
+  engine::Random rng(17);
+  dtPathCorridor theirs, ours;
+  ASSERT_TRUE(theirs.init(512));
+  ASSERT_TRUE(ours.init(512));
+  int placed = 0;
+  for (int trial = 0; trial < 100; ++trial) {
+    auto [startRef, endRef, start, end, path, count] = PickPath(mesh, rng);
+    if (!startRef || !endRef || count < 2) continue;
+    if (trial % 4 == 0) {  // back into the one before: the corridor passes its last polygon earlier on
+      path[count] = path[count - 2];
+      ++count;
+    }
+    const dtPolyRef last = path[count - 1];
+    Vec3 inside;
+    query->closestPointOnPoly(last, &end.x, &inside.x, nullptr);
+    const Vec3 to = inside + Vec3(rng.Range(-0.05f, 0.05f), rng.Range(-1.0f, 1.0f), rng.Range(-0.05f, 0.05f));
+    float height = 0;
+    if (!mesh.HeightOver(last, to, height)) continue;
+    for (dtPathCorridor* c : {&theirs, &ours}) {
+      c->reset(startRef, &start.x);
+      c->setCorridor(&end.x, path, count);
+    }
+    ASSERT_TRUE(theirs.moveTargetPosition(&to.x, query, filter));
+    mesh.PlaceCorridorTarget(ours, to);
+    const std::string what = "trial " + std::to_string(trial);
+    ASSERT_EQ(ours.getPathCount(), theirs.getPathCount()) << what;
+    EXPECT_TRUE(std::equal(ours.getPath(), ours.getPath() + ours.getPathCount(), theirs.getPath())) << what;
+    EXPECT_EQ(std::memcmp(ours.getTarget(), theirs.getTarget(), 3 * sizeof(float)), 0) << what;
+    ++placed;
+  }
+  EXPECT_GT(placed, 50);
+}
+
 // A corridor that no longer joins up (a polygon in it is not a neighbour of the one before) ends at the last polygon
 // it can reach, for both.
 TEST_F(NavCornersTest, ACorridorThatDoesNotJoinUpEndsWhereDetoursDoes) {
