@@ -284,7 +284,7 @@ void NavMesh::BuildPortals() {
     areaCosts_[static_cast<size_t>(i)] = filter_->getAreaCost(poly.getArea());
   }
   nodes_.assign(static_cast<size_t>(h.polyCount), SearchNode{});
-  open_.assign(static_cast<size_t>(h.polyCount), 0);
+  open_.assign(static_cast<size_t>(h.polyCount), OpenEntry{});
   visit_ = 0;
   portalsComplete_ = true;
 }
@@ -293,27 +293,26 @@ void NavMesh::BuildPortals() {
 void NavMesh::OpenUp(int at, int index) const {
   const float total = nodes_[static_cast<size_t>(index)].total;
   int parent = (at - 1) / 2;
-  while (at > 0 && nodes_[static_cast<size_t>(open_[static_cast<size_t>(parent)])].total > total) {
-    const int moved = open_[static_cast<size_t>(parent)];
+  while (at > 0 && open_[static_cast<size_t>(parent)].total > total) {
+    const OpenEntry moved = open_[static_cast<size_t>(parent)];
     open_[static_cast<size_t>(at)] = moved;
-    nodes_[static_cast<size_t>(moved)].heap = at;
+    nodes_[static_cast<size_t>(moved.index)].heap = at;
     at = parent;
     parent = (at - 1) / 2;
   }
-  open_[static_cast<size_t>(at)] = index;
+  open_[static_cast<size_t>(at)] = {total, index};
   nodes_[static_cast<size_t>(index)].heap = at;
 }
 
 void NavMesh::OpenDown(int at, int index, int size) const {
   int child = at * 2 + 1;
   while (child < size) {
-    if (child + 1 < size && nodes_[static_cast<size_t>(open_[static_cast<size_t>(child)])].total >
-                                nodes_[static_cast<size_t>(open_[static_cast<size_t>(child + 1)])].total) {
+    if (child + 1 < size && open_[static_cast<size_t>(child)].total > open_[static_cast<size_t>(child + 1)].total) {
       ++child;
     }
-    const int moved = open_[static_cast<size_t>(child)];
+    const OpenEntry moved = open_[static_cast<size_t>(child)];
     open_[static_cast<size_t>(at)] = moved;
-    nodes_[static_cast<size_t>(moved)].heap = at;
+    nodes_[static_cast<size_t>(moved.index)].heap = at;
     at = child;
     child = at * 2 + 1;
   }
@@ -359,9 +358,9 @@ int NavMesh::FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 en
   float lastBestCost = start.total;
   const int end = endIndex;
   while (size > 0) {
-    const int best = open_[0];
+    const int best = open_[0].index;
     --size;
-    OpenDown(0, open_[static_cast<size_t>(size)], size);
+    OpenDown(0, open_[static_cast<size_t>(size)].index, size);
     SearchNode& bestNode = at(best);
     bestNode.flags = static_cast<uint8_t>((bestNode.flags & ~kOpen) | kClosed);
     if (best == end) {

@@ -182,7 +182,11 @@ class NavMesh {
     uint8_t flags;
   };
   mutable std::vector<SearchNode> nodes_;
-  mutable std::vector<int> open_;
+  struct OpenEntry {
+    float total = 0;  // the node's, kept beside its index so that the sifts compare without looking the node up
+    int index = 0;
+  };
+  mutable std::vector<OpenEntry> open_;
   mutable uint32_t visit_ = 0;
   void OpenUp(int at, int index) const;
   void OpenDown(int at, int index, int size) const;
