@@ -215,16 +215,22 @@ namespace {
 
 // Detour's crossing test (dtPointInPolygon), the same sums in the same order, here where the compiler can keep it
 // in line: an agent asks it at every step.
-bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
+// The corners are read through `corner(i)`: the outline's own copy, or the tile's vertices by the polygon's indices.
+template <typename Corner>
+bool CrossingTest(Vec3 pt, int nverts, Corner corner) {
   bool c = false;
   for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
-    const float* vi = &verts[i * 3];
-    const float* vj = &verts[j * 3];
+    const float* vi = corner(i);
+    const float* vj = corner(j);
     if (((vi[2] > pt.z) != (vj[2] > pt.z)) && (pt.x < (vj[0] - vi[0]) * (pt.z - vi[2]) / (vj[2] - vi[2]) + vi[0])) {
       c = !c;
     }
   }
   return c;
+}
+
+bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
+  return CrossingTest(pt, nverts, [verts](int i) { return &verts[i * 3]; });
 }
 
 }  // namespace
@@ -436,9 +442,9 @@ const NavMesh::Portal* NavMesh::FindPortal(uint32_t from, uint32_t to) const {
 bool NavMesh::ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const {
   if (const int ip = portalsComplete_ ? TileIndex(ref) : -1; ip >= 0) {
     const dtPoly& poly = tile_->polys[ip];
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile_->verts[poly.verts[v] * 3]);
-    if (PointInOutline({pos[0], pos[1], pos[2]}, verts, poly.vertCount)) {
+    const float* tileVerts = tile_->verts;
+    if (CrossingTest({pos[0], pos[1], pos[2]}, poly.vertCount,
+                     [tileVerts, &poly](int i) { return &tileVerts[poly.verts[i] * 3]; })) {
       dtVcopy(closest, pos);
       return true;
     }
