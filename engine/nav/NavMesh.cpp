@@ -697,9 +697,25 @@ bool NavMesh::HeightOver(const Outline& outline, Vec3 point, float& height) cons
 }
 
 bool NavMesh::HeightOver(uint64_t polygon, Vec3 point, float& height) const {
-  Outline outline;
-  GetOutline(polygon, outline);
-  return HeightOver(outline, point, height);
+  // A polygon of the portal table's one tile (all ground) is read in place; anything else through its outline.
+  const int ip = portalsComplete_ && polygon <= UINT32_MAX ? TileIndex(static_cast<uint32_t>(polygon)) : -1;
+  if (ip < 0) {
+    Outline outline;
+    GetOutline(polygon, outline);
+    return HeightOver(outline, point, height);
+  }
+  const dtPoly& poly = tile_->polys[ip];
+  const float* tileVerts = tile_->verts;
+  if (!CrossingTest(point, poly.vertCount, [tileVerts, &poly](int i) { return &tileVerts[poly.verts[i] * 3]; })) {
+    return false;
+  }
+  const float level = static_cast<size_t>(ip) < levelHeights_.size() ? levelHeights_[static_cast<size_t>(ip)] : NAN;
+  if (!std::isnan(level)) {
+    height = level;
+    return true;
+  }
+  query_->getPolyHeight(static_cast<dtPolyRef>(polygon), &point.x, &height);
+  return true;
 }
 
 uint64_t NavMesh::NearestPolygon(Vec3 point, Vec3 extents, Vec3& nearest) const {
