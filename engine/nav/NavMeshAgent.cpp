@@ -157,7 +157,6 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
 bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   pending_ = false;
   dtNavMeshQuery* query = mesh->query();
-  const dtQueryFilter* filter = &mesh->filter();
   Vec3 end;
   auto endRef = static_cast<dtPolyRef>(mesh->NearestPolygon(target, kTargetExtents, end));
   if (!endRef) endRef = static_cast<dtPolyRef>(mesh->NearestPolygon(target, kFarTargetExtents, end));
@@ -169,9 +168,8 @@ bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   }
   dtPathCorridor& corridor = detour_->corridor;
   dtPolyRef path[kMaxPathPolys];
-  int count = 0;
   ++plans_;
-  query->findPath(corridor.getFirstPoly(), endRef, &position_.x, &end.x, filter, path, &count, kMaxPathPolys);
+  const int count = mesh->FindPath(corridor.getFirstPoly(), endRef, position_, end, path, kMaxPathPolys);
   if (count == 0) {
     DropPath();
     return false;
@@ -198,7 +196,8 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   // Sliding keeps the height it was given: put the end on the surface, or an agent standing right over a mark
   // given at floor level would never come within a small stopping distance of it.
   float surface = reached.y;
-  if (dtStatusSucceed(mesh->query()->getPolyHeight(corridor.getLastPoly(), &reached.x, &surface))) {
+  // (Detour's height over the polygon, which a level polygon answers without a search of its detail.)
+  if (mesh->HeightOver(corridor.getLastPoly(), reached, surface)) {
     reached.y = surface;
     mesh->MoveCorridorTarget(corridor, reached);
   }
