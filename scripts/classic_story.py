@@ -13,7 +13,7 @@ import math
 import os
 
 from house import scene as scene_module
-from house.scene import button, call, comp, image, label, rect, ref
+from house.scene import button, call, comp, find_in, image, label, rect, ref
 
 ENDING = "Classic/Mode1Ending"
 # At the top of clips/: a clip player's default clip from a subfolder is not found by its full name.
@@ -34,16 +34,6 @@ def write_json(folder, name, data):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
-
-
-def find(objects, name):
-    stack = list(reversed(objects))
-    while stack:
-        o = stack.pop()
-        if o["name"] == name:
-            return o
-        stack.extend(reversed(o.get("children", [])))
-    raise KeyError(name)
 
 
 def look(frm, at):
@@ -169,7 +159,7 @@ def ending(r, level_obj, finish_z):
           comp("CutSceneManager", playabledirector=ref(cutscene, "PlayableDirector"), timelines=[ENDING],
                LevelCompletePanel=ref(panel)))
 
-    volume = find([level_obj], "FinishVolume")
+    volume = find_in([level_obj], "FinishVolume")
     events = next(c for c in volume["components"] if c["type"] == "CustomEvents")
     events["fields"]["OnTriggerEnterEvent"] = [call(level_obj, "LevelHandler", "HideShowGamePlayHUD", False),
                                                call(cutscene, "CutSceneManager", "PlayCutsceneNum", 0)]
@@ -190,7 +180,7 @@ def scene(s, camera):
                                                                                    True)])])
 
     # A vehicle that leaves the world (over the kerb and off the edge of the grass) comes back at the start.
-    vehicle = find(s.objects, "Vehicle")
+    vehicle = find_in(s.objects, "Vehicle")
     s.add(vehicle, comp("CircleCollider2D", radius=1.0))
     node = s.obj("RespawnNode", pos=(0, 1.5, 0))
     s.obj("FallCatcher", pos=(0, -14, 0), comps=[

@@ -15,16 +15,6 @@ GOLD = [1, 0.82, 0.25, 1]
 SLIDE_OUT = 1.25  # DialogAnimation's slide-out
 
 
-def find(s, name):
-    stack = list(reversed(s.objects))
-    while stack:
-        o = stack.pop()
-        if o["name"] == name:
-            return o
-        stack.extend(reversed(o.get("children", [])))
-    raise KeyError(name)
-
-
 def component(o, type_name):
     return next(c for c in o["components"] if c["type"] == type_name)
 
@@ -45,20 +35,20 @@ def closer(s, parent, name, calls):
 
 
 def place(s, handler, home):
-    canvas = find(s, "MenuCanvas")
+    canvas = s.find("MenuCanvas")
 
     # ---- settings: the card slides; closing it waits for the slide-out before the panel goes ----
-    card = find(s, "SettingsCard")
+    card = s.find("SettingsCard")
     s.add(card, comp("DialogAnimation"))
     settings_closer = closer(s, handler, "SettingsCloser", [call(handler, "MainMenuUIHandler", "CloseSettings")])
-    close = on_click(find(s, "CloseSettingsBtn"))
+    close = on_click(s.find("CloseSettingsBtn"))
     close[:] = [c for c in close if c.get("method") != "CloseSettings"]
     close[1:1] = [call(card, "DialogAnimation", "exitAnimation"), show(settings_closer, True)]
     # The slide-out hid the card: opening the settings again shows it, and it slides in afresh.
-    on_click(find(s, "SettingsBtn")).append(show(card, True))
+    on_click(s.find("SettingsBtn")).append(show(card, True))
 
     # ---- not enough coins: the message slides in, then stays two seconds before it fades ----
-    bar = find(s, "NotEnoughCoinsBar")
+    bar = s.find("NotEnoughCoinsBar")
     s.add(bar, comp("DialogAnimation"))
     component(bar, "HideAfterSeconds")["fields"]["seconds"] = 4
 
@@ -76,9 +66,9 @@ def place(s, handler, home):
         color=GREEN)
     button(s, rate, "RateLaterBtn", "Later", (0.5, 0), (220, 64), (125, 60), [
         call(rate, "DialogAnimation", "exitAnimation")], color=GREY)
-    rate_btn = on_click(find(s, "RateBtn"))
+    rate_btn = on_click(s.find("RateBtn"))
     rate_btn[:] = [c for c in rate_btn if c.get("method") != "openrateus"] + [show(rate, True)]
 
     # ---- developer aid: lists the figures' blend shapes in the log once switched on (the developer overlay's
     # inspector: select "Turntable", tick its Test) ----
-    s.add(find(s, "Turntable"), comp("Test", enabled=False))
+    s.add(s.find("Turntable"), comp("Test", enabled=False))

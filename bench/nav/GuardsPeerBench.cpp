@@ -9,7 +9,12 @@
 // Instructions this engine spends on the timed frames (callgrind, World::Step only, the three repetitions):
 // 1,000 guards 5.77G and 100 guards 569M before the corners came from the navmesh's portal table and the
 // guards' shared questions (the target's polygon, the walk of their corridors' ends) were remembered; 3.85G
-// and 385M after.
+// and 385M after. Then, step by step at 100 guards (1,000 where measured): the path search over the navmesh's own
+// polygon table 342M (3.41G); a root's pose read without its matrix 323M (3.22G); polygons told by their
+// reference's bits, a moved target's height from a level polygon and no arc cosine for a finished turn 312M; the
+// funnel reading its portals in place 305M; the corridor end's merge sifted 302M; a polygon's outline answering
+// steps well inside it from the last point found inside 290M (2.90G); the leg to the first corner worked out once a
+// frame 292M (a few more instructions, one square root and three divisions fewer on the way, and faster).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

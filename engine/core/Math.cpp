@@ -71,7 +71,11 @@ float MoveTowards(float current, float target, float maxDelta) {
 }
 
 Quat RotateTowards(Quat current, Quat target, float maxDegrees) {
-  const float angle = Angle(current, target);
+  // Angle(current, target), with its arc cosine left out when the two are the same turn (the nearest cosine below 1
+  // is already 0.04 degrees), as a turn that has just got there is every frame.
+  const float d = std::min(std::abs(glm::dot(glm::normalize(current), glm::normalize(target))), 1.0f);
+  if (d >= 1.0f) return target;
+  const float angle = glm::degrees(2.0f * std::acos(d));
   if (angle < 1e-4f) return target;
   return Slerp(current, target, std::min(1.0f, maxDegrees / angle));
 }

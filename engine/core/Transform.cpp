@@ -7,6 +7,7 @@ namespace engine {
 void Transform::MarkDirty() {
   if (dirty_) return;  // everything below a dirty transform is already dirty (and counted the change)
   dirty_ = true;
+  stale_ = true;
   ++changes_;
   for (const auto& child : owner_->children_) child->transform_.MarkDirty();
 }
@@ -25,10 +26,11 @@ void Transform::Recompute() const {
     worldRotation_ = localRotation_;
   }
   dirty_ = false;
+  stale_ = false;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-  if (dirty_) Recompute();
+  if (stale_) Recompute();
   return world_;
 }
 
@@ -50,10 +52,20 @@ void Transform::SetLocalPose(Vec3 position, Quat rotation) {
   MarkDirty();
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+  if (!owner_->parent_) {
+    dirty_ = false;
+    return localPosition_;  // the matrix's last column, as Recompute writes it
+  }
+  return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
-  if (dirty_) Recompute();
+  if (!owner_->parent_) {
+    dirty_ = false;
+    return localRotation_;
+  }
+  if (stale_) Recompute();
   return worldRotation_;
 }
 

@@ -80,7 +80,12 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
 
+  // dirty_: changed since the world pose was last read (what changeCount counts); stale_: the cached matrix and
+  // rotation must be worked out again. A root's position and rotation are its local ones, so reading them clears
+  // dirty_ but leaves the matrix to be worked out when something asks for it (an agent walking on its own reads its
+  // position every frame and its matrix never).
   mutable bool dirty_ = true;
+  mutable bool stale_ = true;
   uint32_t changes_ = 0;
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};

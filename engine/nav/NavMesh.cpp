@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
@@ -214,16 +215,22 @@ namespace {
 
 // Detour's crossing test (dtPointInPolygon), the same sums in the same order, here where the compiler can keep it
 // in line: an agent asks it at every step.
-bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
+// The corners are read through `corner(i)`: the outline's own copy, or the tile's vertices by the polygon's indices.
+template <typename Corner>
+bool CrossingTest(Vec3 pt, int nverts, Corner corner) {
   bool c = false;
   for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
-    const float* vi = &verts[i * 3];
-    const float* vj = &verts[j * 3];
+    const float* vi = corner(i);
+    const float* vj = corner(j);
     if (((vi[2] > pt.z) != (vj[2] > pt.z)) && (pt.x < (vj[0] - vi[0]) * (pt.z - vi[2]) / (vj[2] - vi[2]) + vi[0])) {
       c = !c;
     }
   }
   return c;
+}
+
+bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
+  return CrossingTest(pt, nverts, [verts](int i) { return &verts[i * 3]; });
 }
 
 }  // namespace
@@ -253,48 +260,193 @@ void NavMesh::BuildPortals() {
       Portal portal{};
       portal.to = link.ref;
       portal.toType = toPoly->getType();
+      portal.toIndex = nav->decodePolyIdPoly(link.ref);
       std::memcpy(portal.left, &tile->verts[poly.verts[link.edge] * 3], sizeof(portal.left));
       std::memcpy(portal.right, &tile->verts[poly.verts[(link.edge + 1) % poly.vertCount] * 3], sizeof(portal.right));
+      // Detour's edge midpoint, from the first portal to this neighbour.
+      const Portal* first = &portal;
+      for (size_t k = firstPortal_.back(); k < portals_.size(); ++k) {
+        if (portals_[k].to == link.ref) {
+          first = &portals_[k];
+          break;
+        }
+      }
+      for (int c = 0; c < 3; ++c) portal.mid[c] = (first->left[c] + first->right[c]) * 0.5f;
       portals_.push_back(portal);
     }
   }
   firstPortal_.push_back(static_cast<uint32_t>(portals_.size()));
+  const dtPolyRef base = nav->getPolyRefBase(tile);
+  polyBase_ = base;
+  polyMask_ = nav->decodePolyIdPoly(~0u);
+  tile_ = tile;
+  passes_.resize(static_cast<size_t>(h.polyCount));
+  areaCosts_.resize(static_cast<size_t>(h.polyCount));
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly& poly = tile->polys[i];
+    // The filter's test (Detour keeps it out of its library's interface).
+    passes_[static_cast<size_t>(i)] =
+        (poly.flags & filter_->getIncludeFlags()) != 0 && (poly.flags & filter_->getExcludeFlags()) == 0;
+    areaCosts_[static_cast<size_t>(i)] = filter_->getAreaCost(poly.getArea());
+  }
+  nodes_.assign(static_cast<size_t>(h.polyCount), SearchNode{});
+  open_.assign(static_cast<size_t>(h.polyCount), OpenEntry{});
+  visit_ = 0;
   portalsComplete_ = true;
 }
 
-// Detour's getPortalPoints, from the table: the first link of `from` that leads to `to`.
-bool NavMesh::PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const {
-  unsigned salt = 0, it = 0, ip = 0;
-  if (!from) return false;
-  mesh_->decodePolyId(from, salt, it, ip);
-  const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-  if (it != 0 || tile->salt != salt || ip + 1 >= firstPortal_.size()) return false;
-  for (uint32_t i = firstPortal_[ip], e = firstPortal_[ip + 1]; i < e; ++i) {
-    const Portal& p = portals_[i];
-    if (p.to != to) continue;
-    dtVcopy(left, p.left);
-    dtVcopy(right, p.right);
-    toType = p.toType;
-    return true;
+// Detour's open list (dtNodeQueue): the same sifts, so that nodes of equal cost come out in the same order.
+void NavMesh::OpenUp(int at, int index) const {
+  const float total = nodes_[static_cast<size_t>(index)].total;
+  int parent = (at - 1) / 2;
+  while (at > 0 && open_[static_cast<size_t>(parent)].total > total) {
+    const OpenEntry moved = open_[static_cast<size_t>(parent)];
+    open_[static_cast<size_t>(at)] = moved;
+    nodes_[static_cast<size_t>(moved.index)].heap = at;
+    at = parent;
+    parent = (at - 1) / 2;
   }
-  return false;
+  open_[static_cast<size_t>(at)] = {total, index};
+  nodes_[static_cast<size_t>(index)].heap = at;
+}
+
+void NavMesh::OpenDown(int at, int index, int size) const {
+  int child = at * 2 + 1;
+  while (child < size) {
+    if (child + 1 < size && open_[static_cast<size_t>(child)].total > open_[static_cast<size_t>(child + 1)].total) {
+      ++child;
+    }
+    const OpenEntry moved = open_[static_cast<size_t>(child)];
+    open_[static_cast<size_t>(at)] = moved;
+    nodes_[static_cast<size_t>(moved.index)].heap = at;
+    at = child;
+    child = at * 2 + 1;
+  }
+  OpenUp(at, index);
+}
+
+int NavMesh::FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 endPos, uint32_t* path,
+                      int maxPath) const {
+  // The search's own nodes never run out where Detour's pool would: beyond the pool's size, Detour searches.
+  const auto polyCount = static_cast<int>(nodes_.size());
+  const int startIndex = portalsComplete_ ? TileIndex(startRef) : -1;
+  const int endIndex = portalsComplete_ ? TileIndex(endRef) : -1;
+  const bool own = startIndex >= 0 && endIndex >= 0 && polyCount <= kQueryNodes && maxPath > 0 && path &&
+                   dtVisfinite(&startPos.x) && dtVisfinite(&endPos.x);
+  if (!own) {
+    int count = 0;
+    query_->findPath(startRef, endRef, &startPos.x, &endPos.x, filter_.get(), path, &count, maxPath);
+    return count;
+  }
+  if (startRef == endRef) {
+    path[0] = startRef;
+    return 1;
+  }
+  constexpr float kHeuristicScale = 0.999f;  // Detour's H_SCALE
+  constexpr uint8_t kOpen = 1, kClosed = 2;
+  if (++visit_ == 0) {
+    for (SearchNode& n : nodes_) n.visit = 0;
+    visit_ = 1;
+  }
+  const uint32_t visit = visit_;
+  const dtPolyRef base = polyBase_;
+  auto at = [&](int index) -> SearchNode& { return nodes_[static_cast<size_t>(index)]; };
+  SearchNode& start = at(startIndex);
+  dtVcopy(start.pos, &startPos.x);
+  start.parent = -1;
+  start.cost = 0;
+  start.total = dtVdist(&startPos.x, &endPos.x) * kHeuristicScale;
+  start.visit = visit;
+  start.flags = kOpen;
+  int size = 0;
+  OpenUp(size++, startIndex);
+  int lastBest = startIndex;
+  float lastBestCost = start.total;
+  const int end = endIndex;
+  while (size > 0) {
+    const int best = open_[0].index;
+    --size;
+    OpenDown(0, open_[static_cast<size_t>(size)].index, size);
+    SearchNode& bestNode = at(best);
+    bestNode.flags = static_cast<uint8_t>((bestNode.flags & ~kOpen) | kClosed);
+    if (best == end) {
+      lastBest = best;
+      break;
+    }
+    const int parent = bestNode.parent;
+    const float bestCost = areaCosts_[static_cast<size_t>(best)];
+    for (uint32_t k = firstPortal_[static_cast<size_t>(best)], e = firstPortal_[static_cast<size_t>(best) + 1]; k < e;
+         ++k) {
+      const Portal& portal = portals_[k];
+      const auto next = static_cast<int>(portal.toIndex);
+      if (!portal.to || next == parent || !passes_[static_cast<size_t>(next)]) continue;
+      SearchNode& node = at(next);
+      if (node.visit != visit) {
+        node.visit = visit;
+        node.flags = 0;
+        dtVcopy(node.pos, portal.mid);
+      }
+      float cost, heuristic;
+      const float stepCost = dtVdist(bestNode.pos, node.pos) * bestCost;
+      if (next == end) {
+        const float endCost = dtVdist(node.pos, &endPos.x) * areaCosts_[static_cast<size_t>(next)];
+        cost = bestNode.cost + stepCost + endCost;
+        heuristic = 0;
+      } else {
+        cost = bestNode.cost + stepCost;
+        heuristic = dtVdist(node.pos, &endPos.x) * kHeuristicScale;
+      }
+      const float total = cost + heuristic;
+      if ((node.flags & (kOpen | kClosed)) && total >= node.total) continue;
+      node.parent = best;
+      node.flags = static_cast<uint8_t>(node.flags & ~kClosed);
+      node.cost = cost;
+      node.total = total;
+      if (node.flags & kOpen) {
+        OpenUp(node.heap, next);
+      } else {
+        node.flags |= kOpen;
+        OpenUp(size++, next);
+      }
+      if (heuristic < lastBestCost) {
+        lastBestCost = heuristic;
+        lastBest = next;
+      }
+    }
+  }
+  // Back from the node reached along the parents; a path longer than maxPath keeps its first polygons.
+  int length = 0;
+  for (int n = lastBest; n >= 0; n = at(n).parent) ++length;
+  int node = lastBest;
+  for (int skip = length; skip > maxPath; --skip) node = at(node).parent;
+  const int written = std::min(length, maxPath);
+  for (int i = written - 1; i >= 0; --i) {
+    path[i] = base | static_cast<dtPolyRef>(node);
+    node = at(node).parent;
+  }
+  return written;
+}
+
+// Detour's getPortalPoints, from the table: the first link of `from` that leads to `to` (null when there is none).
+const NavMesh::Portal* NavMesh::FindPortal(uint32_t from, uint32_t to) const {
+  const int ip = TileIndex(from);
+  if (ip < 0) return nullptr;
+  for (uint32_t i = firstPortal_[static_cast<size_t>(ip)], e = firstPortal_[static_cast<size_t>(ip) + 1]; i < e; ++i) {
+    if (portals_[i].to == to) return &portals_[i];
+  }
+  return nullptr;
 }
 
 // Detour's closestPointOnPolyBoundary: a point inside the polygon (seen from above) is its own answer, which is
 // what the funnel's two ends nearly always are; the rest is left to Detour.
 bool NavMesh::ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const {
-  if (portalsComplete_ && ref) {
-    unsigned salt = 0, it = 0, ip = 0;
-    mesh_->decodePolyId(ref, salt, it, ip);
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-    if (it == 0 && tile->salt == salt && ip + 1 < firstPortal_.size()) {
-      const dtPoly& poly = tile->polys[ip];
-      float verts[DT_VERTS_PER_POLYGON * 3];
-      for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly.verts[v] * 3]);
-      if (PointInOutline({pos[0], pos[1], pos[2]}, verts, poly.vertCount)) {
-        dtVcopy(closest, pos);
-        return true;
-      }
+  if (const int ip = portalsComplete_ ? TileIndex(ref) : -1; ip >= 0) {
+    const dtPoly& poly = tile_->polys[ip];
+    const float* tileVerts = tile_->verts;
+    if (CrossingTest({pos[0], pos[1], pos[2]}, poly.vertCount,
+                     [tileVerts, &poly](int i) { return &tileVerts[poly.verts[i] * 3]; })) {
+      dtVcopy(closest, pos);
+      return true;
     }
   }
   return dtStatusSucceed(query_->closestPointOnPolyBoundary(ref, pos, closest));
@@ -348,11 +500,7 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
     uint32_t leftPolyRef = path[0], rightPolyRef = path[0];
     // The funnel starts again from its apex after each corner: the portals it has looked up are kept.
     constexpr int kKeptPortals = 512;
-    struct KeptPortal {
-      float left[3], right[3];
-      unsigned char toType;
-    };
-    KeptPortal kept[kKeptPortals];
+    const Portal* kept[kKeptPortals];
     int keptCount = 0;
     // One side of the funnel closed over the other: that side's portal point becomes a corner and the apex, and
     // the funnel starts again from it (the loop goes on from the portal after it). False when the corners are full.
@@ -377,39 +525,32 @@ int NavMesh::StraightPath(const float* startPos, const float* endPos, const uint
       return true;
     };
     for (int i = 0; i < pathSize; ++i) {
-      float left[3], right[3];
-      unsigned char toType = 0;
+      const float* left = closestEndPos;
+      const float* right = closestEndPos;
+      unsigned char toType = DT_POLYTYPE_GROUND;
       if (i + 1 < pathSize) {
-        bool found = true;
+        const Portal* portal = nullptr;
         if (i < keptCount) {
-          dtVcopy(left, kept[i].left);
-          dtVcopy(right, kept[i].right);
-          toType = kept[i].toType;
+          portal = kept[i];
         } else {
-          found = PortalPoints(path[i], path[i + 1], left, right, toType);
-          if (found && i == keptCount && i < kKeptPortals) {
-            KeptPortal& k = kept[keptCount++];
-            dtVcopy(k.left, left);
-            dtVcopy(k.right, right);
-            k.toType = toType;
-          }
+          portal = FindPortal(path[i], path[i + 1]);
+          if (portal && i == keptCount && i < kKeptPortals) kept[keptCount++] = portal;
         }
-        if (!found) {
+        if (!portal) {
           // path[i + 1] is not a neighbour: end at the point of path[i] nearest to the end.
           if (!ClosestOnBoundary(path[i], endPos, closestEndPos)) return count;
           AppendCorner(closestEndPos, 0, path[i], straightPath, straightPathFlags, straightPathRefs, count,
                        maxStraightPath);
           return count;
         }
+        left = portal->left;
+        right = portal->right;
+        toType = portal->toType;
         // Starting right at the first portal: go on to the next.
         if (i == 0) {
           float t;
           if (dtDistancePtSegSqr2D(portalApex, left, right, t) < dtSqr(0.001f)) continue;
         }
-      } else {
-        dtVcopy(left, closestEndPos);
-        dtVcopy(right, closestEndPos);
-        toType = DT_POLYTYPE_GROUND;
       }
       // The right side of the funnel.
       if (dtTriArea2D(portalApex, portalRight, right) <= 0.0f) {
@@ -514,8 +655,39 @@ void NavMesh::GetOutline(uint64_t polygon, Outline& out) const {
   }
 }
 
+namespace {
+
+// How far `point` is from the nearest of the outline's edges, each taken as a whole line (so never more than the
+// distance to the polygon's boundary).
+float InnerMargin(Vec3 point, const float* verts, int nverts) {
+  float margin = std::numeric_limits<float>::infinity();
+  for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+    const float* a = &verts[j * 3];
+    const float* b = &verts[i * 3];
+    const float ex = b[0] - a[0], ez = b[2] - a[2];
+    const float length = std::sqrt(ex * ex + ez * ez);
+    if (length < 1e-6f) continue;  // two corners in one place bound nothing
+    margin = std::min(margin, std::abs(ex * (point.z - a[2]) - ez * (point.x - a[0])) / length);
+  }
+  return margin;
+}
+
+// Inside the polygon by more than the crossing test's rounding (a few float steps of the coordinates: millionths of
+// a metre at a house's size), its answer is the exact one. A point closer to the outline's remembered point than the
+// nearest edge is, less this slack, is inside too.
+float RoundingSlack(Vec3 point) { return 0.01f + 1e-5f * (std::abs(point.x) + std::abs(point.z)); }
+
+}  // namespace
+
 bool NavMesh::HeightOver(const Outline& outline, Vec3 point, float& height) const {
-  if (!outline.ground || !PointInOutline(point, outline.verts, outline.count)) return false;
+  if (!outline.ground) return false;
+  const float dx = point.x - outline.anchorX, dz = point.z - outline.anchorZ;
+  if (!(outline.safeRadius > 0 && dx * dx + dz * dz < outline.safeRadius * outline.safeRadius)) {
+    if (!PointInOutline(point, outline.verts, outline.count)) return false;
+    outline.anchorX = point.x;
+    outline.anchorZ = point.z;
+    outline.safeRadius = InnerMargin(point, outline.verts, outline.count) - RoundingSlack(point);
+  }
   if (!std::isnan(outline.levelHeight)) {
     height = outline.levelHeight;
     return true;
@@ -525,9 +697,25 @@ bool NavMesh::HeightOver(const Outline& outline, Vec3 point, float& height) cons
 }
 
 bool NavMesh::HeightOver(uint64_t polygon, Vec3 point, float& height) const {
-  Outline outline;
-  GetOutline(polygon, outline);
-  return HeightOver(outline, point, height);
+  // A polygon of the portal table's one tile (all ground) is read in place; anything else through its outline.
+  const int ip = portalsComplete_ && polygon <= UINT32_MAX ? TileIndex(static_cast<uint32_t>(polygon)) : -1;
+  if (ip < 0) {
+    Outline outline;
+    GetOutline(polygon, outline);
+    return HeightOver(outline, point, height);
+  }
+  const dtPoly& poly = tile_->polys[ip];
+  const float* tileVerts = tile_->verts;
+  if (!CrossingTest(point, poly.vertCount, [tileVerts, &poly](int i) { return &tileVerts[poly.verts[i] * 3]; })) {
+    return false;
+  }
+  const float level = static_cast<size_t>(ip) < levelHeights_.size() ? levelHeights_[static_cast<size_t>(ip)] : NAN;
+  if (!std::isnan(level)) {
+    height = level;
+    return true;
+  }
+  query_->getPolyHeight(static_cast<dtPolyRef>(polygon), &point.x, &height);
+  return true;
 }
 
 uint64_t NavMesh::NearestPolygon(Vec3 point, Vec3 extents, Vec3& nearest) const {
@@ -576,6 +764,28 @@ bool NavMesh::MoveAlongSurface(uint32_t startRef, Vec3 start, Vec3 end, Vec3& re
   return answer.ok;
 }
 
+namespace {
+
+// Detour's dtMergeCorridorEndMoved: the corridor is cut at its first polygon that the walk crossed (the earliest
+// crossing of that polygon) and the rest of the walk is joined on. The walk's polygons are sifted by their low bits
+// first, so that the corridor's polygons the walk never crossed are passed over at a glance.
+int MergeEndMoved(uint32_t* path, int npath, int maxPath, const uint32_t* visited, int nvisited) {
+  uint64_t sieve = 0;
+  for (int j = 0; j < nvisited; ++j) sieve |= uint64_t{1} << (visited[j] & 63);
+  for (int i = 0; i < npath; ++i) {
+    if (!((sieve >> (path[i] & 63)) & 1)) continue;
+    for (int j = 0; j < nvisited; ++j) {
+      if (path[i] != visited[j]) continue;
+      const int count = std::min(nvisited - (j + 1), maxPath - (i + 1));
+      if (count > 0) std::memcpy(path + i + 1, visited + j + 1, sizeof(uint32_t) * static_cast<size_t>(count));
+      return i + 1 + std::max(count, 0);
+    }
+  }
+  return npath;
+}
+
+}  // namespace
+
 bool NavMesh::MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
   constexpr int kMaxVisited = 16;  // as the corridor's own
   const int count = corridor.getPathCount();
@@ -591,9 +801,23 @@ bool NavMesh::MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
   }
   dtPolyRef path[kMaxPathPolys];
   std::copy(corridor.getPath(), corridor.getPath() + count, path);
-  const int merged = dtMergeCorridorEndMoved(path, count, kMaxPathPolys, visited, visitedCount);
+  const int merged = MergeEndMoved(path, count, kMaxPathPolys, visited, visitedCount);
   corridor.setCorridor(&result.x, path, merged);
   return true;
+}
+
+void NavMesh::PlaceCorridorTarget(dtPathCorridor& corridor, Vec3 to) const {
+  const int count = corridor.getPathCount();
+  if (count <= 0 || count > kMaxPathPolys) {
+    MoveCorridorTarget(corridor, to);
+    return;
+  }
+  // The walk crossed only the last polygon: the corridor is cut where that polygon first comes in it.
+  const dtPolyRef* path = corridor.getPath();
+  const int cut = static_cast<int>(std::find(path, path + count, path[count - 1]) - path) + 1;
+  dtPolyRef kept[kMaxPathPolys];
+  std::copy(path, path + cut, kept);
+  corridor.setCorridor(&to.x, kept, cut);
 }
 
 int NavMesh::polygonCount() const {

@@ -12,6 +12,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtPathCorridor;
 class dtQueryFilter;
+struct dtMeshTile;
 
 namespace engine {
 
@@ -87,6 +88,10 @@ class NavMesh {
     int count = 0;
     float verts[6 * 3] = {};
     float levelHeight = 0;  // NaN unless the polygon and its detail are perfectly level
+    // A point found inside, and how far from it every point is inside too: an agent walking within a polygon asks
+    // about points near the last one, and the ones well inside are answered without the crossing test.
+    mutable float anchorX = 0, anchorZ = 0;
+    mutable float safeRadius = -1;  // none yet
   };
   void GetOutline(uint64_t polygon, Outline& out) const;
   // HeightOver for the polygon of `outline`.
@@ -106,6 +111,9 @@ class NavMesh {
   // The corridor's moveTargetPosition (its end walked over the surface to `to`, the polygons crossed joined on),
   // with the walk asked of MoveAlongSurface above. False, leaving the corridor alone, when the walk cannot start.
   bool MoveCorridorTarget(dtPathCorridor& corridor, Vec3 to) const;
+  // MoveCorridorTarget to a point that lies over the corridor's last polygon (HeightOver says so): Detour's walk
+  // over the surface stops at once, at `to`, and crosses no other polygon, so the end is simply put there.
+  void PlaceCorridorTarget(dtPathCorridor& corridor, Vec3 to) const;
 
   // The corners of the corridor `path` (polygon refs, `count` of them) from `start` to `end`, at most
   // `maxCorners`, as Detour's path corridor finds them: the string-pulled path with the corners closer than 1 cm
@@ -113,6 +121,13 @@ class NavMesh {
   // once per navmesh instead of being looked up in the tile at every step of the funnel.
   int FindCorners(Vec3 start, Vec3 end, const uint32_t* path, int count, float* verts, unsigned char* flags,
                   uint32_t* polys, int maxCorners) const;
+
+  // Detour's findPath (the A* search over the polygons, the same costs, heuristic, open list and ties, so the very
+  // same polygons) from `startPos` on `startRef` to `endPos` on `endRef`, written to `path` (at most `maxPath`; a
+  // longer path keeps its start). The number of polygons written; a path that ends short of `endRef` is the best
+  // the search found towards it. The search keeps its nodes in arrays by polygon and takes its steps from the
+  // portal table, where Detour hashes its nodes and looks every link up in the tile.
+  int FindPath(uint32_t startRef, uint32_t endRef, Vec3 startPos, Vec3 endPos, uint32_t* path, int maxPath) const;
 
   dtNavMesh* detourMesh() const { return mesh_; }
   dtNavMeshQuery* query() const { return query_; }
@@ -136,12 +151,45 @@ class NavMesh {
     uint32_t to;
     unsigned char toType;
     float left[3], right[3];
+    float mid[3];      // the middle of the first portal of the polygon to the same neighbour (where a search steps)
+    uint32_t toIndex;  // the neighbour's index in the tile
   };
   void BuildPortals();
-  bool PortalPoints(uint32_t from, uint32_t to, float* left, float* right, unsigned char& toType) const;
+  const Portal* FindPortal(uint32_t from, uint32_t to) const;
   bool ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const;
   int StraightPath(const float* startPos, const float* endPos, const uint32_t* path, int pathSize, float* straightPath,
                    unsigned char* straightPathFlags, uint32_t* straightPathRefs, int maxStraightPath) const;
+  // Per polygon of the tile: whether the navmesh's filter lets agents onto it, and what walking over it costs.
+  std::vector<uint8_t> passes_;
+  uint32_t polyBase_ = 0;  // the reference of the tile's polygon 0
+  uint32_t polyMask_ = 0;  // the bits of a reference that number the polygon in its tile
+  const dtMeshTile* tile_ = nullptr;
+  // The index in the tile of a polygon of the table's one tile; -1 for any other reference (0 among them).
+  int TileIndex(uint32_t ref) const {
+    const uint32_t index = ref & polyMask_;
+    return (ref & ~polyMask_) == polyBase_ && index + 1 < firstPortal_.size() ? static_cast<int>(index) : -1;
+  }
+  std::vector<float> areaCosts_;
+  // The search's scratch: one node per polygon (a node whose visit is not the current one is untouched) and the
+  // open list, a binary heap of polygon indices ordered as Detour's.
+  struct SearchNode {
+    float pos[3];
+    float cost;
+    float total;
+    int parent;  // polygon index, -1 for the start
+    int heap;    // position in the open list while open
+    uint32_t visit;
+    uint8_t flags;
+  };
+  mutable std::vector<SearchNode> nodes_;
+  struct OpenEntry {
+    float total = 0;  // the node's, kept beside its index so that the sifts compare without looking the node up
+    int index = 0;
+  };
+  mutable std::vector<OpenEntry> open_;
+  mutable uint32_t visit_ = 0;
+  void OpenUp(int at, int index) const;
+  void OpenDown(int at, int index, int size) const;
   std::vector<Portal> portals_;
   std::vector<uint32_t> firstPortal_;  // per polygon index, into portals_; one more at the end
   bool portalsComplete_ = false;       // every link is a plain one between ground polygons of the one tile

@@ -157,7 +157,6 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
 bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   pending_ = false;
   dtNavMeshQuery* query = mesh->query();
-  const dtQueryFilter* filter = &mesh->filter();
   Vec3 end;
   auto endRef = static_cast<dtPolyRef>(mesh->NearestPolygon(target, kTargetExtents, end));
   if (!endRef) endRef = static_cast<dtPolyRef>(mesh->NearestPolygon(target, kFarTargetExtents, end));
@@ -169,9 +168,8 @@ bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   }
   dtPathCorridor& corridor = detour_->corridor;
   dtPolyRef path[kMaxPathPolys];
-  int count = 0;
   ++plans_;
-  query->findPath(corridor.getFirstPoly(), endRef, &position_.x, &end.x, filter, path, &count, kMaxPathPolys);
+  const int count = mesh->FindPath(corridor.getFirstPoly(), endRef, position_, end, path, kMaxPathPolys);
   if (count == 0) {
     DropPath();
     return false;
@@ -198,9 +196,10 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   // Sliding keeps the height it was given: put the end on the surface, or an agent standing right over a mark
   // given at floor level would never come within a small stopping distance of it.
   float surface = reached.y;
-  if (dtStatusSucceed(mesh->query()->getPolyHeight(corridor.getLastPoly(), &reached.x, &surface))) {
+  // (Detour's height over the polygon, which a level polygon answers without a search of its detail.)
+  if (mesh->HeightOver(corridor.getLastPoly(), reached, surface)) {
     reached.y = surface;
-    mesh->MoveCorridorTarget(corridor, reached);
+    mesh->PlaceCorridorTarget(corridor, reached);
   }
   const float moved = math::Distance(reached, from);
   destination_ = reached;
@@ -285,7 +284,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
   return TryPlace(CurrentMesh(), position - math::kUp * baseOffset);
 }
 
-Vec3 NavMeshAgent::DesiredVelocity() const {
+Vec3 NavMeshAgent::DesiredVelocity(Leg& leg) const {
   if (!hasPath_ || isStopped || corners_.empty()) return Vec3(0);
   Vec3 to = corners_.front() - position_;
   to.y = 0;
@@ -296,7 +295,8 @@ Vec3 NavMeshAgent::DesiredVelocity() const {
     const float left = std::max(remaining_ - stoppingDistance, 0.0f);
     s = std::min(s, std::max(std::sqrt(2 * acceleration * left), kMinApproachSpeed));
   }
-  return to / d * s;
+  leg = {to, d, to / d};
+  return leg.direction * s;
 }
 
 bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
@@ -318,7 +318,7 @@ bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
   return Flat(position_ - wanted) <= kOffCourse;
 }
 
-float NavMeshAgent::Walk(Vec3 delta, bool steering) {
+float NavMeshAgent::Walk(Vec3 delta, bool steering, const Leg* first) {
   float left = Flat(delta);
   if (left <= 0) return 0;
   const Vec3 start = position_;
@@ -337,14 +337,22 @@ float NavMeshAgent::Walk(Vec3 delta, bool steering) {
   float walked = 0;
   while (left > 1e-6f) {
     const Vec3 corner = corners_.front();
-    Vec3 to = corner - position_;
-    to.y = 0;
-    const float d = glm::length(to);
+    Leg leg;
+    const bool known = first != nullptr;
+    if (known) {
+      leg = *first;  // the same sums on the same numbers, done already
+      first = nullptr;
+    } else {
+      leg.to = corner - position_;
+      leg.to.y = 0;
+      leg.length = glm::length(leg.to);
+    }
+    const float d = leg.length;
     const bool last = corners_.size() == 1;
     if (left < d || (last && headingForEnd_)) {
       const float s = std::min(left, d);
       const Vec3 from = position_;
-      if (s > 0 && !MoveOnSurface(from + to / d * s)) cornersDirty_ = true;
+      if (s > 0 && !MoveOnSurface(from + (known ? leg.direction : leg.to / d) * s)) cornersDirty_ = true;
       return walked + Flat(position_ - from);
     }
     if (d > 1e-5f) {
@@ -404,7 +412,8 @@ void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   if (dt <= 0) return;
 
   RefreshCorners();
-  const Vec3 desired = DesiredVelocity();
+  Leg leg;
+  const Vec3 desired = DesiredVelocity(leg);
   const float wantedSpeed = glm::length(desired);
   currentSpeed_ = math::MoveTowards(currentSpeed_, wantedSpeed, acceleration * dt);
   if (wantedSpeed > 0) {
@@ -415,7 +424,8 @@ void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   }
   if (currentSpeed_ > 0) {
     const Vec3 before = position_;
-    const float walked = Walk(velocity_ * dt, wantedSpeed > 0);
+    // Steering, the velocity was worked out along the leg to the first corner.
+    const float walked = Walk(velocity_ * dt, wantedSpeed > 0, wantedSpeed > 0 ? &leg : nullptr);
     // What the surface allowed is the real velocity (a wall stops the agent instead of pushing it along).
     Vec3 moved = position_ - before;
     moved.y = 0;

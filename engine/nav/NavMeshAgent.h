@@ -103,9 +103,17 @@ class NavMeshAgent : public Component {
     if (cornersDirty_ && hasPath_) UpdateCorners();
   }
   void PassCorner();
-  Vec3 DesiredVelocity() const;
+  // The line from the agent to its first corner, seen from above: worked out once a frame, for the velocity and the
+  // walk along it.
+  struct Leg {
+    Vec3 to{0};
+    float length = 0;
+    Vec3 direction{0};  // to / length
+  };
+  Vec3 DesiredVelocity(Leg& leg) const;
   // Walks `delta` along the corners (round the one it reaches, on towards the next); the length walked.
-  float Walk(Vec3 delta, bool steering);
+  // `first`, when given, is the leg to the first corner as it stands.
+  float Walk(Vec3 delta, bool steering, const Leg* first);
   // Moves the corridor's position towards `wanted` over the surface; false when the surface held it back.
   bool MoveOnSurface(Vec3 wanted);
   // Tells the corridor where the agent is, after steps that did not need it.

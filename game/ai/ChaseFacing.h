@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/core/MyUtilities.h"
 
 // A parent chasing a child who is where only the child fits (past the pet door: the walkable area ends short of
 // it) walks as far as he can and stands there. He turns to watch the child instead of staring the way he came, so
@@ -21,4 +24,19 @@ inline void FaceTheChildWhenHeCannotGetCloser(engine::NavMeshAgent& agent, engin
   const engine::Quat target = engine::math::LookRotation(glm::normalize(toChild));
   agent.transform().SetRotation(
       engine::math::RotateTowards(agent.transform().rotation(), target, agent.angularSpeed * dt));
+}
+
+// After a give-up a parent walks back to the very spot they left, not just to within the agent's usual stopping
+// distance: that seated the Father a step beside the sofa and left the Mother washing at arm's length from the sink.
+inline engine::Task<> WalkBackToTheSpot(engine::Ref<engine::NavMeshAgent> agent, engine::Vec3 spot) {
+  engine::NavMeshAgent* walker = agent.Get();
+  if (!walker) co_return;
+  const float usual = walker->stoppingDistance;
+  walker->stoppingDistance = 0;
+  walker->SetDestination(spot);
+  co_await MyUtilities::WaitUntilAsync([agent] {
+    const engine::NavMeshAgent* a = agent.Get();
+    return !a || (!a->pathPending() && a->remainingDistance() <= a->stoppingDistance);
+  });
+  if (engine::NavMeshAgent* a = agent.Get()) a->stoppingDistance = usual;
 }

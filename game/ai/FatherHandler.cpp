@@ -294,19 +294,8 @@ engine::Task<> FatherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   ShowAlert(false);
   LeaveEverything(true);
   SetAnimationState(FatherState::walking);
-  // He walks all the way back to the spot he sat on (not just within the agent's usual stopping distance, which
-  // would seat him a step off it, beside the sofa).
-  float stoppingDistance = 0;
-  if (agent) {
-    stoppingDistance = agent->stoppingDistance;
-    agent->stoppingDistance = 0;
-    agent->SetDestination(originalPosition);
-  }
   const uint32_t chase = chaseCount_;
-
-  co_await MyUtilities::WaitUntilAsync(
-      [this] { return !agent || (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance); });
-  if (agent) agent->stoppingDistance = stoppingDistance;
+  co_await WalkBackToTheSpot(agent, originalPosition);
   // A new chase, a catch or an errand (the pizza) that began on the way back goes on undisturbed.
   if (chase != chaseCount_ || hasCaughtPlayer || isDoingSomething) co_return;
   if (agent) agent->isStopped = true;

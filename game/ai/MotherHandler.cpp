@@ -160,12 +160,9 @@ engine::Task<> MotherHandler::GoBackAsync(FieldOfView* fieldOfView) {
   hasCaughtPlayer = false;
   ShowAlert(false);
   LeaveEverything(true);
-  if (agent) agent->SetDestination(originalPosition);
   SetAnimationState(MotherState::walking);
   const uint32_t chase = chaseCount_;
-
-  co_await MyUtilities::WaitUntilAsync(
-      [this] { return !agent || (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance); });
+  co_await WalkBackToTheSpot(agent, originalPosition);
   if (chase != chaseCount_ || hasCaughtPlayer || isDoingSomething) co_return;
   SetAnimationState(MotherState::washing);
   if (agent) agent->isStopped = true;

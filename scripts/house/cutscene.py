@@ -71,16 +71,6 @@ FATHER_COLOR = [0.25, 0.35, 0.6, 1]
 TYPING_SPEED = 0.03
 
 
-def find(s, name):
-    stack = list(reversed(s.objects))
-    while stack:
-        o = stack.pop()
-        if o["name"] == name:
-            return o
-        stack.extend(reversed(o.get("children", [])))
-    raise KeyError(name)
-
-
 def objects_with(s, type_name):
     found, stack = [], list(reversed(s.objects))
     while stack:
@@ -180,7 +170,7 @@ def place(ctx):
     root = hud["root"]
     hint_text = hud["hintText"]
     bindings = [{"track": "Letterbox", "object": ref(letterbox)},
-                {"track": "CenterDot", "object": ref(find(s, "CenterDot"))},
+                {"track": "CenterDot", "object": ref(s.find("CenterDot"))},
                 {"track": "FatherStandIn", "object": ref(stand_in)},
                 {"track": "FatherWalk", "object": ref(stand_in)},
                 {"track": "Subtitles", "object": ref(subtitle)}]
@@ -191,7 +181,7 @@ def place(ctx):
                stopped=[call(root, "UIHandler", "EnableCFCGInteractable"),
                         call(hint_text, "SceneObject", "SetActive", True)]),
           comp("CutSceneManager", playabledirector=ref(cutscene, "PlayableDirector"), timelines=[TIMELINE],
-               LevelCompletePanel=ref(find(s, "LevelCompletePanel"))),
+               LevelCompletePanel=ref(s.find("LevelCompletePanel"))),
           comp("CustomEvents", OnStartEvent=[call(cutscene, "CutSceneManager", "PlayCutsceneNum", 0)]))
 
     # ---- the first hint types itself out once the cutscene is over, to key clicks ----
@@ -215,7 +205,7 @@ def place(ctx):
         comp("DisableMe", destroy=False, time=0.6)])
     s.add(lens, comp("CustomEvents", OnEnableEvent=[call(lens, "ShakeCamera", "DoShake")]))
     # (When the house is left the Father goes with it; the lens then stays as it is and nothing shakes.)
-    s.add(find(s, "Father"), comp("CustomEvents", OnDisableEvent=[call(lens, "SceneObject", "SetActive", True)]))
+    s.add(s.find("Father"), comp("CustomEvents", OnDisableEvent=[call(lens, "SceneObject", "SetActive", True)]))
 
     # ---- the level opens from black (over the HUD and the cutscene, under the loader) ----
     fade = s.obj("FadeCanvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5,

@@ -89,17 +89,6 @@ FATHER_COLOR = [0.25, 0.4, 0.75, 1]
 MOTHER_COLOR = [0.85, 0.4, 0.6, 1]
 
 
-def find(s, name):
-    """The first object of that name in the scene written so far."""
-    stack = list(reversed(s.objects))
-    while stack:
-        o = stack.pop()
-        if o["name"] == name:
-            return o
-        stack.extend(reversed(o.get("children", [])))
-    raise KeyError(name)
-
-
 def paths(s, parent, table):
     """One object per path, its waypoints as children in order."""
     out = {}
@@ -257,7 +246,7 @@ def place(ctx):
                        active=False)
     wallet = s.obj("Wallet", people, pos=(-6.6, 0.85, -3.9), scale=(0.2, 0.05, 0.12), active=False,
                    comps=[mesh("Box", [0.35, 0.2, 0.1, 1])])
-    tv = find(s, "TV")
+    tv = s.find("TV")
 
     # ---- the Mother at the sink ----
     mother = s.obj("Mother", people, pos=MOTHER_AT_SINK, rot=(0, 0, 0))
@@ -382,10 +371,10 @@ def place(ctx):
         watchers[name] = w
 
     # While the chore lasts the way out is shut and the objectives rest.
-    disable = [find(s, n) for n in ("FinishLine", "FinalDestination1", "FinalDestination2", "FinishMarker")]
+    disable = [s.find(n) for n in ("FinishLine", "FinalDestination1", "FinalDestination2", "FinishMarker")]
     disable += [hud["hintPanel"], pizza_boy, wallet]
     s.add(punisher, comp(
-        "PunishmentHandler", washBtn=ref(wash_btn), mop=ref(mop), simpleCar=ref(find(s, "Car")),
+        "PunishmentHandler", washBtn=ref(wash_btn), mop=ref(mop), simpleCar=ref(s.find("Car")),
         washCar=ref(wash_car), trash=ref(trash), trashCan=ref(bin_), car=ref(dirt, "CleanableObject"),
         trashHandler=ref(trash_handler, "TrashHandler"),
         motherCarWash=ref(watchers["MotherCarWash"]), motherTrash=ref(watchers["MotherTrash"]),

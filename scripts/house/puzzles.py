@@ -336,17 +336,6 @@ HINTS = [  # (step, text, where its markers stand)
 ]
 
 
-def find_object(s, name):
-    """The first object of that name in the scene written so far."""
-    stack = list(reversed(s.objects))
-    while stack:
-        o = stack.pop()
-        if o["name"] == name:
-            return o
-        stack.extend(reversed(o.get("children", [])))
-    raise KeyError(name)
-
-
 # The names beside the edge arrows that point to each hint's markers (in the order of HINTS and their spots).
 MARKER_NAMES = [
     ["Notepad", "Padlock"],
@@ -390,21 +379,21 @@ def place_hints(ctx):
 def keep_hint_arrows_clear(s):
     """The objectives' edge arrows stand aside for the parents' (called once the parents are placed), and each
     marker's for those of the markers listed before it in its hint, so a hint's plates never pile up."""
-    parents = [ref(find_object(s, who + "EdgeArrow")) for who in ("Father", "Mother")]
+    parents = [ref(s.find(who + "EdgeArrow")) for who in ("Father", "Mother")]
     for i, (_, _, spots) in enumerate(HINTS):
         names = [f"HintMarker{i}" + ("" if k == 0 else chr(ord("a") + k)) for k in range(len(spots))]
         for k, name in enumerate(names):
-            hm = next(c for c in find_object(s, name)["components"] if c["type"] == "HintMarker")
-            hm["fields"]["keepClearOf"] = parents + [ref(find_object(s, n + "Arrow")) for n in names[:k]]
+            hm = next(c for c in s.find(name)["components"] if c["type"] == "HintMarker")
+            hm["fields"]["keepClearOf"] = parents + [ref(s.find(n + "Arrow")) for n in names[:k]]
 
 
 def hide_markers_on_pickup(s):
     """A marker over an item goes for good when the item is taken (called once every pick-up is placed): the
     hint it belongs to may be shown again later, its marker is not."""
     for item, marker in [("NotepadKidsRoom", "HintMarker0"), ("Piler", "HintMarker1"), ("DogFood", "HintMarker6")]:
-        o = find_object(s, item)
+        o = s.find(item)
         events = next(c for c in o["components"] if c["type"] == "SimpleInventoryObject")["fields"]["interactEvent"]
-        events.append(call(find_object(s, marker), "HintMarker", "Retire"))
+        events.append(call(s.find(marker), "HintMarker", "Retire"))
 
 
 # The interactables that offer the hand button when the dot is on them.

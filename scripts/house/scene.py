@@ -77,11 +77,26 @@ class SceneFile:
         o["components"].extend(comps)
         return o
 
+    def find(self, name):
+        """The first object of that name in the scene written so far."""
+        return find_in(self.objects, name)
+
     def write(self, name):
         path = os.path.join(CONTENT, "scenes", name + ".json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump({"objects": self.objects}, f, indent=1)
             f.write("\n")
+
+
+def find_in(objects, name):
+    """The first object of that name among `objects` and their children, depth first."""
+    stack = list(reversed(objects))
+    while stack:
+        o = stack.pop()
+        if o["name"] == name:
+            return o
+        stack.extend(reversed(o.get("children", [])))
+    raise KeyError(name)
 
 
 def comp(type_name, enabled=True, **fields):

@@ -57,6 +57,43 @@ TEST(Transform, ChildFollowsParentAndReparentingKeepsWorldPose) {
   ExpectNear(child.transform().position(), before + Vec3(0, 1, 0));
 }
 
+// A root's position and rotation are read without working out its matrix. Reading them still counts as a read of
+// the pose (a change after it is counted again), and the matrix, its children and a parent taken later all see the
+// pose as it stands.
+TEST(Transform, ReadingARootsPoseKeepsTheMatrixAndTheChangeCountRight) {
+  TestWorld w;
+  SceneObject& root = w->CreateObject("R");
+  SceneObject& child = root.CreateChild("C");
+  child.transform().SetLocalPosition({0, 0, 1});
+  Transform& t = root.transform();
+  t.SetPosition({1, 2, 3});
+  EXPECT_EQ(t.position(), Vec3(1, 2, 3));
+  const uint32_t read = t.changeCount();
+  t.SetPosition({4, 5, 6});
+  EXPECT_EQ(t.changeCount(), read + 1) << "a move after a read is a change";
+  t.SetPosition({7, 8, 9});
+  EXPECT_EQ(t.changeCount(), read + 1) << "moves between reads are one change";
+  t.SetEulerAngles({0, 90, 0});
+  EXPECT_EQ(t.position(), Vec3(7, 8, 9));
+  EXPECT_EQ(t.rotation(), glm::normalize(math::FromEuler({0, 90, 0})));
+  // Only the position and rotation were read since the last moves: the matrix is worked out now, from them.
+  ExpectNear(t.TransformPoint({0, 0, 1}), {8, 8, 9});
+  ExpectNear(child.transform().position(), {8, 8, 9});
+  t.SetPosition({0, 0, 0});
+  (void)t.position();
+  ExpectNear(child.transform().position(), {1, 0, 0});  // the child follows a root whose position alone was read
+  const uint32_t childRead = child.transform().changeCount();
+  t.SetPosition({0, 1, 0});
+  EXPECT_EQ(child.transform().changeCount(), childRead + 1) << "the root's move is the child's change";
+  ExpectNear(child.transform().position(), {1, 1, 0});
+  // Taken under a parent, the same object's pose comes from the parent's matrix again.
+  SceneObject& parent = w->CreateObject("P");
+  parent.transform().SetPosition({10, 0, 0});
+  root.SetParent(&parent, false);
+  ExpectNear(t.position(), {10, 1, 0});
+  ExpectNear(child.transform().position(), {11, 1, 0});
+}
+
 TEST(Transform, ReparentWithoutKeepingWorldPoseKeepsLocal) {
   TestWorld w;
   SceneObject& a = w->CreateObject("A");

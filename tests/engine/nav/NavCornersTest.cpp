@@ -167,6 +167,45 @@ TEST_F(NavCornersTest, MovingTheCorridorsEndIsDetoursMove) {
   EXPECT_GT(grown, 50) << "the moves should cross polygons";
 }
 
+// An end put at a point over the corridor's last polygon (the chase's height fix) is where Detour's move puts it,
+// with the same polygons, also for a corridor that passes its last polygon earlier on.
+TEST_F(NavCornersTest, PlacingTheEndOverTheLastPolygonIsDetoursMove) {
+  engine::NavMesh& mesh = BuildMaze();
+  dtNavMeshQuery* query = mesh.query();
+  const dtQueryFilter* filter = &mesh.filter();
+  engine::Random rng(17);
+  dtPathCorridor theirs, ours;
+  ASSERT_TRUE(theirs.init(512));
+  ASSERT_TRUE(ours.init(512));
+  int placed = 0;
+  for (int trial = 0; trial < 100; ++trial) {
+    auto [startRef, endRef, start, end, path, count] = PickPath(mesh, rng);
+    if (!startRef || !endRef || count < 2) continue;
+    if (trial % 4 == 0) {  // back into the one before: the corridor passes its last polygon earlier on
+      path[count] = path[count - 2];
+      ++count;
+    }
+    const dtPolyRef last = path[count - 1];
+    Vec3 inside;
+    query->closestPointOnPoly(last, &end.x, &inside.x, nullptr);
+    const Vec3 to = inside + Vec3(rng.Range(-0.05f, 0.05f), rng.Range(-1.0f, 1.0f), rng.Range(-0.05f, 0.05f));
+    float height = 0;
+    if (!mesh.HeightOver(last, to, height)) continue;
+    for (dtPathCorridor* c : {&theirs, &ours}) {
+      c->reset(startRef, &start.x);
+      c->setCorridor(&end.x, path, count);
+    }
+    ASSERT_TRUE(theirs.moveTargetPosition(&to.x, query, filter));
+    mesh.PlaceCorridorTarget(ours, to);
+    const std::string what = "trial " + std::to_string(trial);
+    ASSERT_EQ(ours.getPathCount(), theirs.getPathCount()) << what;
+    EXPECT_TRUE(std::equal(ours.getPath(), ours.getPath() + ours.getPathCount(), theirs.getPath())) << what;
+    EXPECT_EQ(std::memcmp(ours.getTarget(), theirs.getTarget(), 3 * sizeof(float)), 0) << what;
+    ++placed;
+  }
+  EXPECT_GT(placed, 50);
+}
+
 // A corridor that no longer joins up (a polygon in it is not a neighbour of the one before) ends at the last polygon
 // it can reach, for both.
 TEST_F(NavCornersTest, ACorridorThatDoesNotJoinUpEndsWhereDetoursDoes) {
@@ -228,6 +267,62 @@ TEST_F(NavCornersTest, AStepOverAPolygonIsInsideWhereDetourSaysSo) {
     }
   }
   EXPECT_GT(inside, 0);
+}
+
+// An agent keeps its polygon's outline while it walks over it, and the outline remembers how far the last point
+// was from its edges. Walks of small steps that cross polygons, run along and towards their edges and stop a hair
+// short of them get, at every step, the inside or outside that Detour's test gives.
+TEST_F(NavCornersTest, AWalkOverAPolygonIsInsideWhereDetourSaysSo) {
+  engine::NavMesh& mesh = BuildMaze();
+  const dtNavMesh* nav = mesh.detourMesh();
+  const float extents[3] = {1, 2, 1};
+  engine::Random rng(13);
+  int steps = 0, outside = 0;
+  for (int walk = 0; walk < 60; ++walk) {
+    Vec3 at{rng.Range(-9.5f, 9.5f), 0, rng.Range(-9.5f, 9.5f)};
+    dtPolyRef ref = 0;
+    Vec3 nearest;
+    mesh.query()->findNearestPoly(&at.x, extents, &mesh.filter(), &ref, &nearest.x);
+    if (!ref) continue;
+    at = nearest;
+    engine::NavMesh::Outline outline;
+    mesh.GetOutline(ref, outline);
+    // Towards a corner of the polygon (the last steps shrink, so the walk ends just short of it) or anywhere.
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    nav->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const float* corner = &tile->verts[poly->verts[walk % poly->vertCount] * 3];
+    const bool toCorner = walk % 2 == 0;
+    Vec3 heading = toCorner ? Vec3(corner[0], 0, corner[2]) - Vec3(at.x, 0, at.z)
+                            : Vec3(rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f));
+    if (glm::length(heading) < 1e-3f) continue;
+    heading = glm::normalize(heading);
+    for (int step = 0; step < 200; ++step) {
+      float length = 0.06f;
+      if (toCorner) {
+        const float left = std::hypot(corner[0] - at.x, corner[2] - at.z);
+        length = std::min(length, left * 0.5f);
+      }
+      at += heading * length;
+      float verts[DT_VERTS_PER_POLYGON * 3];
+      for (int v = 0; v < outline.count; ++v) std::memcpy(&verts[v * 3], &outline.verts[v * 3], 12);
+      float height = 0;
+      const bool ours = mesh.HeightOver(outline, at, height);
+      ASSERT_EQ(ours, dtPointInPolygon(&at.x, verts, outline.count)) << "walk " << walk << " step " << step;
+      ++steps;
+      if (ours) continue;
+      ++outside;
+      // Stepped off: on over the polygon it is over now, if any.
+      mesh.query()->findNearestPoly(&at.x, extents, &mesh.filter(), &ref, &nearest.x);
+      if (!ref) break;
+      mesh.GetOutline(ref, outline);
+      if (!toCorner && rng.Range(0.0f, 1.0f) < 0.3f) {
+        heading = glm::normalize(Vec3(rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)) + Vec3(1e-3f, 0, 0));
+      }
+    }
+  }
+  EXPECT_GT(steps, 3000);
+  EXPECT_GT(outside, 50) << "the walks should step off their polygons";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/ai/FatherHandler.h"
 #include "game/ai/FieldOfView.h"
+#include "game/ai/MotherHandler.h"
 #include "game/interaction/Inventory.h"
 #include "game/interaction/SimpleInventoryObject.h"
 #include "game/puzzles/HintHandler.h"
@@ -166,6 +167,27 @@ TEST_F(HouseGuidanceTest, AChaseAGiveUpTheWalkBackToTheTVAndASecondChaseThatCatc
   ASSERT_TRUE(w.RunUntil([&] { return father.isFollowingPlayer; }, 1));
   ASSERT_TRUE(w.RunUntil([&] { return father.hasCaughtPlayer; }, 3)) << "the second chase never caught";
   EXPECT_GT(glm::length(father.transform().position() - seated), 0.3f);  // he ran to the child
+}
+
+// The Mother at the sink sees the child, runs, loses the child and gives up: she walks back to the very spot she
+// washed on (not to arm's length from the sink), faces the sink and washes again.
+TEST_F(HouseGuidanceTest, TheMotherGoesBackToHerSpotAtTheSinkAfterAGiveUp) {
+  MotherHandler& mother = MotherHandler::Instance();
+  const Vec3 sinkSpot = mother.transform().position();
+  const Vec3 ahead = mother.transform().rotation() * Vec3{0, 0, 1};
+  PutChild(sinkSpot + 0.9f * Vec3{ahead.x, 0, ahead.z});  // between her and the sink
+  ASSERT_TRUE(w.RunUntil([&] { return mother.isFollowingPlayer; }, 1));
+  PutChild({-9.0f, 0, 2.5f});  // the kids' room, far off
+  ASSERT_TRUE(w.RunUntil([&] { return !mother.isFollowingPlayer; }, 1)) << "no give-up";
+  ASSERT_TRUE(w.RunUntil(
+      [&] {
+        const Vec3 at = mother.transform().position();
+        return glm::length(Vec2{at.x - sinkSpot.x, at.z - sinkSpot.z}) < 0.05f && mother.agent->isStopped;
+      },
+      20))
+      << "she never got back to her spot; she is at " << mother.transform().position().x << ", "
+      << mother.transform().position().z;
+  EXPECT_FALSE(mother.hasCaughtPlayer);
 }
 
 }  // namespace
