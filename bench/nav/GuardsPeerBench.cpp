@@ -14,7 +14,11 @@
 // reference's bits, a moved target's height from a level polygon and no arc cosine for a finished turn 312M; the
 // funnel reading its portals in place 305M; the corridor end's merge sifted 302M; a polygon's outline answering
 // steps well inside it from the last point found inside 290M (2.90G); the leg to the first corner worked out once a
-// frame 292M (a few more instructions, one square root and three divisions fewer on the way, and faster).
+// frame 292M (2.92G; a few more instructions, one square root and three divisions fewer on the way, and faster); a
+// chase's end put on its last polygon's surface without a walk 290M; the open list keeping the costs beside the
+// nodes 287M; the funnel's ends and a polygon's height read from the tile in place 283M (2.83G). Measured the same
+// way, side by side on one machine, the frame went from 22-24 us to 17-18 us at 100 guards and from 230-245 us to
+// 175-190 us at 1,000.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

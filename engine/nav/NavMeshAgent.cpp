@@ -379,21 +379,23 @@ void NavMeshAgent::Turn(float dt) {
   const float length = glm::length(flat);
   if (length < 0.05f) return;
   const Vec3 heading = flat / length;
+  Transform& t = transform();
   // Walking straight on, already facing that way, and nobody else has turned the object since: nothing to turn.
-  if (faced_ && glm::dot(heading, facing_) > kSameHeading && transform().changeCount() == ownChanges_) return;
+  if (faced_ && glm::dot(heading, facing_) > kSameHeading && t.changeCount() == ownChanges_) return;
   const Quat target = math::LookRotation(heading);
-  const Quat turned = math::RotateTowards(transform().rotation(), target, angularSpeed * dt);
-  transform().SetRotation(turned);
+  const Quat turned = math::RotateTowards(t.rotation(), target, angularSpeed * dt);
+  t.SetRotation(turned);
   facing_ = heading;
   faced_ = turned == target;
 }
 
 void NavMeshAgent::WriteTransform() {
   if (!updatePosition) return;
-  transform().SetPosition(position_ + math::kUp * baseOffset);
-  written_ = transform().position();
+  Transform& t = transform();
+  t.SetPosition(position_ + math::kUp * baseOffset);
+  written_ = t.position();
   // Read back, the transform counts the next change made to it: until then nobody has moved or turned it.
-  ownChanges_ = transform().changeCount();
+  ownChanges_ = t.changeCount();
 }
 
 void NavMeshAgent::Step(NavMesh* mesh, float dt) {
