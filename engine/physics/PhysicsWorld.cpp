@@ -286,6 +286,8 @@ struct PhysicsWorld::Impl {
   explicit Impl(World& w) : world(w) {
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     dynamics.setForceUpdateAllAabbs(false);
+    overlapQuery.setCollisionShape(&overlapSphere);
+    overlapQuery.setUserIndex(kQueryObject);
   }
   ~Impl();
 
@@ -295,6 +297,9 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   SteppedDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  // What OverlapSphere asks the world with (never added to it): its radius and place are set at each ask.
+  btSphereShape overlapSphere{1};
+  btCollisionObject overlapQuery;
 
   // Candidates for trigger contacts: every collider and body of the world, in a broadphase of their own whose
   // groups pair triggers only with what could report with them. Its pairs are what the triggers test each step,
@@ -373,7 +378,7 @@ struct PhysicsWorld::Impl {
   void SyncColliders();
   void SyncBodies();
   void EnsureSynced();
-  void WriteBackBodies();
+  bool WriteBackBodies();  // whether it moved any body's transform
   void UpdateTriggers();
   void UpdateCollisions();
   void Update2D();
@@ -730,10 +735,12 @@ void PhysicsWorld::Impl::EnsureSynced() {
   SyncColliders();
 }
 
-void PhysicsWorld::Impl::WriteBackBodies() {
+bool PhysicsWorld::Impl::WriteBackBodies() {
+  bool wrote = false;
   for (auto& bp : bodies) {
     BodyState& b = *bp;
     if (!b.inWorld || b.kinematic || !b.body->isActive()) continue;
+    wrote = true;
     const btTransform& pose = b.body->getWorldTransform();
     Transform& t = b.rigidbody->transform();
     t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
@@ -741,6 +748,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     b.lastWritten = ObjectPose(b.rigidbody->gameObject());
     b.transformChanges = t.changeCount();
   }
+  return wrote;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1005,8 +1013,9 @@ void PhysicsWorld::FixedStep(float dt) {
     m.changes.push_back({++m.revision, before[i].first, before[i].second, nullptr});
     m.Moved(b.body.get(), b.triggerProxy, nullptr);
   }
-  m.WriteBackBodies();
-  m.SyncColliders();  // triggers and children riding on the bodies that just moved
+  // Triggers and children riding on the bodies that just moved; when the step moved no body, no transform has
+  // changed since the colliders were brought up to date above.
+  if (m.WriteBackBodies()) m.SyncColliders();
   m.UpdateTriggers();
   m.UpdateCollisions();
   m.Update2D();
@@ -1232,11 +1241,11 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collid
   out.clear();
   impl_->EnsureSynced();
   const float r = std::max(radius, 1e-4f);
-  btSphereShape sphere(r);
-  btCollisionObject query;
-  query.setCollisionShape(&sphere);
-  query.setUserIndex(kQueryObject);
-  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  // One sphere and one query object serve every overlap: only the radius and the place change between asks.
+  btSphereShape& sphere = impl_->overlapSphere;
+  btCollisionObject& query = impl_->overlapQuery;
+  sphere.setUnscaledRadius(r);
+  query.getWorldTransform().setOrigin(ToBt(center));
   thread_local std::vector<std::pair<ColliderState*, float>> found;
   found.clear();
   OverlapCallback callback(&query, {mask, HitTriggers(triggers, queriesHitTriggers), nullptr}, r, found);
