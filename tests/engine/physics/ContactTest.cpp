@@ -204,6 +204,31 @@ TEST_F(ContactTest, AFallingBodyReportsOneCollisionEnterToBothObjects) {
   EXPECT_TRUE(Take().empty());  // resting on it is no new collision
 }
 
+TEST_F(ContactTest, ATriggerRidingOnAFallingBodyIsReportedInTheStepItArrives) {
+  // A parcel falls with a sensor volume hung beside it; the sensor comes down into the dogs' volume. The step that
+  // moves the parcel moves its sensor too, and the contact is told in that same step, not a step late.
+  Volume("dogs", {3, 0, 0});  // top at y = 1
+  SceneObject& parcel = Box("parcel", {0, 4, 0}, {0.2f, 0.2f, 0.2f});
+  parcel.AddComponent<Rigidbody>();
+  auto& sensor = parcel.AddComponent<SphereCollider>();
+  sensor.radius = 0.25f;
+  sensor.center = {3, 0, 0};
+  sensor.isTrigger = true;
+  bool told = false;
+  for (int i = 0; i < 120 && !told; ++i) {
+    w.Step();
+    told = !Take().empty();
+    const float gap = parcel.transform().position().y - 0.25f - 1.0f;  // the sensor's bottom above the volume's top
+    if (gap > 0.01f) {
+      EXPECT_FALSE(told) << "told at a gap of " << gap;
+    }
+    if (gap < -0.01f) {
+      EXPECT_TRUE(told) << "not told at a depth of " << -gap;
+    }
+  }
+  EXPECT_TRUE(told);
+}
+
 TEST_F(ContactTest, TwoDimensionalTriggerReportsEnterOnceToBothObjects) {
   SceneObject& respawn = w->CreateObject("respawn");
   auto& zone = respawn.AddComponent<BoxCollider2D>();
