@@ -18,7 +18,9 @@
 // chase's end put on its last polygon's surface without a walk 290M; the open list keeping the costs beside the
 // nodes 287M; the funnel's ends and a polygon's height read from the tile in place 283M (2.83G). Measured the same
 // way, side by side on one machine, the frame went from 22-24 us to 17-18 us at 100 guards and from 230-245 us to
-// 175-190 us at 1,000.
+// 175-190 us at 1,000. Next, measured again from 282M (2.82G): one sphere and query object kept for every
+// overlap instead of built at each, and the colliders brought up to date after a step only when the step moved a
+// body, 275M (2.79G).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
