@@ -7,11 +7,12 @@
 
 #include "engine/core/Log.h"
 
+// clang-format off
+#include "engine/core/ForeignCodeBegin.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "engine/core/ForeignCodeEnd.h"
+// clang-format on
 
 namespace engine::platform {
 
