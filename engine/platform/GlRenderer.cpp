@@ -1796,8 +1796,8 @@ class GlRenderer final : public Renderer {
     occlusion_.Begin(viewProj, width_, height_, kOcclusionCell);
     for (const DrawItem* d : occluders) {
       if (d->positions && d->indices) {
-        occlusion_.AddTriangles(d->model, *d->positions, *d->indices, d->firstIndex,
-                                static_cast<size_t>(d->indexCount));
+        occlusion_.AddTriangles(d->model, *d->positions, *d->indices, d->firstIndex, static_cast<size_t>(d->indexCount),
+                                d->oneSided);
       }
     }
     if (!occlusion_.empty()) {
@@ -1851,7 +1851,18 @@ class GlRenderer final : public Renderer {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glDepthFunc(GL_LEQUAL);
     }
-    for (const DrawItem* d : opaque) Draw(*d);
+    // An opaque surface replaces what is behind it, so it is written without blending (the software
+    // rasteriser then neither reads the pixels back nor mixes them); a cut-out one keeps it, as its edges'
+    // alpha may fall between the cut-off and one.
+    for (const DrawItem* d : opaque) {
+      if (d->masked) {
+        glEnable(GL_BLEND);
+      } else {
+        glDisable(GL_BLEND);
+      }
+      Draw(*d);
+    }
+    glEnable(GL_BLEND);
     if (!blended.empty()) {
       glDepthMask(GL_FALSE);
       for (const DrawItem* d : blended) Draw(*d);
