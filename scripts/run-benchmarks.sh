@@ -10,7 +10,7 @@ if [ -z "${SNEAK_BASELINE_BINARY:-}" ]; then
 fi
 # The window's frames likewise, beside a build of the last commit before the window's frame work.
 if [ -z "${SNEAK_WINDOW_BASELINE_BINARY:-}" ]; then
-  SNEAK_WINDOW_BASELINE_BINARY=$(bash "$(dirname "$0")/build-baseline.sh" 1dc7ca0) || SNEAK_WINDOW_BASELINE_BINARY=""
+  SNEAK_WINDOW_BASELINE_BINARY=$(bash "$(dirname "$0")/build-baseline.sh" 4d875c9) || SNEAK_WINDOW_BASELINE_BINARY=""
   export SNEAK_WINDOW_BASELINE_BINARY
 fi
 for b in $(find "$build/bench" -type f -executable -name 'bench_*' | sort); do

@@ -90,7 +90,7 @@ void BM_WindowFramesAgainstBaseline(benchmark::State& state) {
   const char* baseline = std::getenv("SNEAK_WINDOW_BASELINE_BINARY");
   if (!baseline || !*baseline || !std::filesystem::exists(baseline)) {
     return state.SkipWithError(
-        "no baseline build: set SNEAK_WINDOW_BASELINE_BINARY (scripts/build-baseline.sh 1dc7ca0 makes one)");
+        "no baseline build: set SNEAK_WINDOW_BASELINE_BINARY (scripts/build-baseline.sh 4d875c9 makes one)");
   }
   const std::string args =
       "--scene " + kScene + " --width 1280 --height 720 --no-vsync --fixed-dt 0.0166667 --frames 600 --stats";

@@ -987,6 +987,12 @@ class GlRenderer final : public Renderer {
     g.shadowRanges = coarse.ranges;
   }
 
+  // The coarse copy, made the first time a shadow is drawn from it.
+  static bool EnsureShadowMesh(GpuModelMesh& g, const ModelMesh& m) {
+    if (!g.shadowVao) UploadShadowMesh(g, m);
+    return g.shadowRanges.size() == m.submeshes.size();
+  }
+
   static void MakeModelBuffers(GpuModelMesh& g) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -1023,7 +1029,6 @@ class GlRenderer final : public Renderer {
       g.submeshClosed.push_back(mesh->SubmeshClosed(g.submeshClosed.size()));
     }
     UploadModel(g, *mesh, nullptr, nullptr, &indices);
-    if (mesh->skinned()) UploadShadowMesh(g, *mesh);
     g.indices = std::move(indices);
     for (const BlendShape& shape : mesh->blendShapes) {
       float most = 0;
@@ -1207,8 +1212,10 @@ class GlRenderer final : public Renderer {
         } else if (skinned) {
           vao = PrepareSkinned(*skinned, mesh)->vao;
         }
-        // A figure's shadow comes from its coarse copy.
-        const bool coarse = casters && joints >= 0 && shared->shadowVao;
+        // The shadow of a figure, or of anything else on the move (a pickup spinning), comes from its coarse
+        // copy; what stands still keeps its whole mesh in the still shadows, drawn once.
+        const bool coarse =
+            casters && (joints >= 0 || skinned || Moved(r->Id(), m)) && EnsureShadowMesh(*shared, *mesh);
         for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
           const ModelMesh::Submesh& sub = mesh->submeshes[s];
           if (sub.indexCount == 0) continue;
@@ -1217,7 +1224,7 @@ class GlRenderer final : public Renderer {
           // What takes no light throws no shadow: the sky round the level, a lamp's glowing shade.
           if (casters && (blended || material->unlit)) continue;
           const std::vector<mesh_pieces::Piece>& pieces = shared->submeshPieces[s];
-          for (size_t k = 0; k < (joints >= 0 ? 1 : pieces.size()); ++k) {
+          for (size_t k = 0; k < (joints >= 0 || coarse ? 1 : pieces.size()); ++k) {
             DrawItem d;
             d.model = m;
             if (joints >= 0) {
@@ -1225,7 +1232,8 @@ class GlRenderer final : public Renderer {
               d.hi = hi;
             } else {
               const Vec3 reach(shared->blendReach);
-              WorldBox(m, pieces[k].lo - reach, pieces[k].hi + reach, d.lo, d.hi);
+              const mesh_pieces::Piece& box = coarse ? shared->shadowRanges[s] : pieces[k];
+              WorldBox(m, box.lo - reach, box.hi + reach, d.lo, d.hi);
               if (!seen(d.lo, d.hi)) continue;
             }
             d.material = material;
@@ -1788,8 +1796,8 @@ class GlRenderer final : public Renderer {
     occlusion_.Begin(viewProj, width_, height_, kOcclusionCell);
     for (const DrawItem* d : occluders) {
       if (d->positions && d->indices) {
-        occlusion_.AddTriangles(d->model, *d->positions, *d->indices, d->firstIndex,
-                                static_cast<size_t>(d->indexCount));
+        occlusion_.AddTriangles(d->model, *d->positions, *d->indices, d->firstIndex, static_cast<size_t>(d->indexCount),
+                                d->oneSided);
       }
     }
     if (!occlusion_.empty()) {
@@ -1843,7 +1851,18 @@ class GlRenderer final : public Renderer {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glDepthFunc(GL_LEQUAL);
     }
-    for (const DrawItem* d : opaque) Draw(*d);
+    // An opaque surface replaces what is behind it, so it is written without blending (the software
+    // rasteriser then neither reads the pixels back nor mixes them); a cut-out one keeps it, as its edges'
+    // alpha may fall between the cut-off and one.
+    for (const DrawItem* d : opaque) {
+      if (d->masked) {
+        glEnable(GL_BLEND);
+      } else {
+        glDisable(GL_BLEND);
+      }
+      Draw(*d);
+    }
+    glEnable(GL_BLEND);
     if (!blended.empty()) {
       glDepthMask(GL_FALSE);
       for (const DrawItem* d : blended) Draw(*d);

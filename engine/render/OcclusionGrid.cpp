@@ -59,7 +59,7 @@ bool OcclusionGrid::Project(const Mat4& m, Vec3 p, ScreenPoint& out) const {
 }
 
 void OcclusionGrid::AddTriangles(const Mat4& model, const std::vector<Vec3>& positions,
-                                 const std::vector<uint32_t>& indices, size_t first, size_t count) {
+                                 const std::vector<uint32_t>& indices, size_t first, size_t count, bool frontOnly) {
   if (!perspective_) return;
   const Mat4 m = viewProj_ * model;
   const size_t end = std::min(indices.size(), first + count);
@@ -70,6 +70,7 @@ void OcclusionGrid::AddTriangles(const Mat4& model, const std::vector<Vec3>& pos
     const uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
     ScreenPoint p[3];
     if (!corner(a, p[0]) || !corner(b, p[1]) || !corner(c, p[2])) continue;
+    if (frontOnly && Cross(p[1].x - p[0].x, p[1].y - p[0].y, p[2].x - p[0].x, p[2].y - p[0].y) >= 0) continue;
     // The next triangle makes a quad with this one when the two share an edge (a wall's face: a, b, c then
     // a, c, d): the corner of each that the other lacks, o1 and o2, lie across the shared edge s1-s2.
     if (t + 5 < end) {

@@ -22,9 +22,11 @@ class OcclusionGrid {
   // Starts a frame: the camera's view-projection (a perspective one; an orthographic camera hides nothing
   // here), the screen's size in pixels, and the grid's cell size in pixels.
   void Begin(const Mat4& viewProj, int width, int height, int cellPixels = 4);
-  // Lays in the triangles indices[first, first + count) of positions under `model`.
+  // Lays in the triangles indices[first, first + count) of positions under `model`. With `frontOnly` only those
+  // turned to the camera (clockwise on the screen, the engine's front faces) count: a one-sided surface's back
+  // faces are not drawn, and from inside a closed one-sided box its walls hide nothing.
   void AddTriangles(const Mat4& model, const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
-                    size_t first, size_t count);
+                    size_t first, size_t count, bool frontOnly = false);
   // Whether the world box lo..hi is behind the surfaces laid in, wherever it falls on the screen.
   bool Hides(Vec3 lo, Vec3 hi) const;
   // Whether anything was laid in since Begin.

@@ -85,6 +85,21 @@ TEST(OcclusionGrid, ASurfaceReachingBehindTheCameraOrAnOrthographicViewHidesNoth
   EXPECT_FALSE(ortho.Hides({-1, -1, 8}, {1, 1, 9}));
 }
 
+TEST(OcclusionGrid, AOneSidedWallHidesOnlyFromItsFront) {
+  // Wound a, b, c then a, c, d as seen from the camera: counter-clockwise on the screen, its back turned to
+  // the camera; the other winding faces it.
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "facing the camera" : "its back to the camera");
+    OcclusionGrid grid;
+    grid.Begin(CameraViewProj(), kWidth, kHeight);
+    const std::vector<Vec3> p = {{-10, -10, 5}, {10, -10, 5}, {10, 10, 5}, {-10, 10, 5}};
+    const std::vector<uint32_t> idx =
+        mirrored ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+    grid.AddTriangles(Mat4(1), p, idx, 0, idx.size(), /*frontOnly=*/true);
+    EXPECT_EQ(grid.Hides({-1, -1, 8}, {1, 1, 9}), mirrored);
+  }
+}
+
 TEST(OcclusionGrid, AWallPlacedByItsModelMatrixHides) {
   OcclusionGrid grid;
   grid.Begin(CameraViewProj(), kWidth, kHeight);
