@@ -794,6 +794,15 @@ class GlRenderer final : public Renderer {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, color));
   }
 
+  // A vertex array with its vertex and index buffers, left bound (and its vertex buffer too) for the attributes.
+  static void NewIndexedArrays(GLuint& vao, GLuint& vbo, GLuint& ebo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  }
+
   static void SetModelAttributes() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, position));
@@ -917,11 +926,7 @@ class GlRenderer final : public Renderer {
     if (it == meshes_.end()) {
       GpuMesh g;
       g.source = mesh;
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.vbo);
-      glGenBuffers(1, &g.ebo);
-      glBindVertexArray(g.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      NewIndexedArrays(g.vao, g.vbo, g.ebo);
       SetMeshAttributes();
       Upload(g, *mesh);
       return &meshes_.emplace(mesh.get(), g).first->second;
@@ -974,11 +979,7 @@ class GlRenderer final : public Renderer {
       v[i].joints = {j.j[0], j.j[1], j.j[2], j.j[3]};
       v[i].weights = coarse.weights[i];
     }
-    glGenVertexArrays(1, &g.shadowVao);
-    glGenBuffers(1, &g.shadowVbo);
-    glGenBuffers(1, &g.shadowEbo);
-    glBindVertexArray(g.shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
+    NewIndexedArrays(g.shadowVao, g.shadowVbo, g.shadowEbo);
     SetModelAttributes();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(ModelVertex)), v.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shadowEbo);
@@ -994,11 +995,7 @@ class GlRenderer final : public Renderer {
   }
 
   static void MakeModelBuffers(GpuModelMesh& g) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ebo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    NewIndexedArrays(g.vao, g.vbo, g.ebo);
     SetModelAttributes();
   }
 
