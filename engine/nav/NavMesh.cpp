@@ -233,6 +233,13 @@ bool PointInOutline(Vec3 pt, const float* verts, int nverts) {
   return CrossingTest(pt, nverts, [verts](int i) { return &verts[i * 3]; });
 }
 
+// The same test over polygon `index` of a tile, read from the tile's vertices in place.
+bool PointInTilePolygon(Vec3 pt, const dtMeshTile& tile, int index) {
+  const dtPoly& poly = tile.polys[index];
+  const float* verts = tile.verts;
+  return CrossingTest(pt, poly.vertCount, [verts, &poly](int i) { return &verts[poly.verts[i] * 3]; });
+}
+
 }  // namespace
 
 void NavMesh::BuildPortals() {
@@ -441,10 +448,7 @@ const NavMesh::Portal* NavMesh::FindPortal(uint32_t from, uint32_t to) const {
 // what the funnel's two ends nearly always are; the rest is left to Detour.
 bool NavMesh::ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const {
   if (const int ip = portalsComplete_ ? TileIndex(ref) : -1; ip >= 0) {
-    const dtPoly& poly = tile_->polys[ip];
-    const float* tileVerts = tile_->verts;
-    if (CrossingTest({pos[0], pos[1], pos[2]}, poly.vertCount,
-                     [tileVerts, &poly](int i) { return &tileVerts[poly.verts[i] * 3]; })) {
+    if (PointInTilePolygon({pos[0], pos[1], pos[2]}, *tile_, ip)) {
       dtVcopy(closest, pos);
       return true;
     }
@@ -704,11 +708,7 @@ bool NavMesh::HeightOver(uint64_t polygon, Vec3 point, float& height) const {
     GetOutline(polygon, outline);
     return HeightOver(outline, point, height);
   }
-  const dtPoly& poly = tile_->polys[ip];
-  const float* tileVerts = tile_->verts;
-  if (!CrossingTest(point, poly.vertCount, [tileVerts, &poly](int i) { return &tileVerts[poly.verts[i] * 3]; })) {
-    return false;
-  }
+  if (!PointInTilePolygon(point, *tile_, ip)) return false;
   const float level = static_cast<size_t>(ip) < levelHeights_.size() ? levelHeights_[static_cast<size_t>(ip)] : NAN;
   if (!std::isnan(level)) {
     height = level;

@@ -1446,7 +1446,6 @@ class GlRenderer final : public Renderer {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    shadowPass_ = true;
     glViewport(0, 0, kShadowSize, kShadowSize);
     for (const GLuint program : {depthProgram_, depthSkinProgram_}) {
       glUseProgram(program);
@@ -1461,7 +1460,7 @@ class GlRenderer final : public Renderer {
       ++stats_.stillShadowDraws;
       glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawDepth(still);
+      DrawDepth(still, stats_.shadowIndices);
       lastMoving_ = {{0, 0, kShadowSize, kShadowSize}};
     }
     // Back to the still map where the moving ones were and are, then those drawn where they are now.
@@ -1474,8 +1473,7 @@ class GlRenderer final : public Renderer {
       glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    DrawDepth(moving);
-    shadowPass_ = false;
+    DrawDepth(moving, stats_.shadowIndices);
     lastMoving_ = std::move(now);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
@@ -1525,8 +1523,8 @@ class GlRenderer final : public Renderer {
   // Depth only, for the shadow maps or the camera's first pass, with the view-projection already set. The parts
   // of one model that follow each other in its index buffer (a figure's skin, clothes and hair) are one draw
   // here, as a depth-only pass does not tell their materials apart. With `faceCulling` the one-sided materials'
-  // back faces are left out, as the lit pass leaves them out.
-  void DrawDepth(const std::vector<const DrawItem*>& items, bool faceCulling = false) {
+  // back faces are left out, as the lit pass leaves them out. `sent` counts the indices, for the log.
+  void DrawDepth(const std::vector<const DrawItem*>& items, uint64_t& sent, bool faceCulling = false) {
     GLuint current = 0;
     for (size_t i = 0; i < items.size(); ++i) {
       const DrawItem* d = items[i];
@@ -1554,7 +1552,7 @@ class GlRenderer final : public Renderer {
       }
       glBindVertexArray(d->vao);
       ++stats_.depthDraws;
-      (shadowPass_ ? stats_.shadowIndices : stats_.prepassIndices) += static_cast<uint64_t>(count);
+      sent += static_cast<uint64_t>(count);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(d->firstIndex * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
@@ -1844,22 +1842,27 @@ class GlRenderer final : public Renderer {
       glUseProgram(depthProgram_);
       glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      DrawDepth(occluders, /*faceCulling=*/true);
+      DrawDepth(occluders, stats_.prepassIndices, /*faceCulling=*/true);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glDepthFunc(GL_LEQUAL);
     }
     // An opaque surface replaces what is behind it, so it is written without blending (the software
     // rasteriser then neither reads the pixels back nor mixes them); a cut-out one keeps it, as its edges'
     // alpha may fall between the cut-off and one.
+    glEnable(GL_BLEND);
+    bool blending = true;  // switched only where a cut-out surface follows an opaque one or the other way round
     for (const DrawItem* d : opaque) {
-      if (d->masked) {
-        glEnable(GL_BLEND);
-      } else {
-        glDisable(GL_BLEND);
+      if (d->masked != blending) {
+        blending = d->masked;
+        if (blending) {
+          glEnable(GL_BLEND);
+        } else {
+          glDisable(GL_BLEND);
+        }
       }
       Draw(*d);
     }
-    glEnable(GL_BLEND);
+    if (!blending) glEnable(GL_BLEND);
     if (!blended.empty()) {
       glDepthMask(GL_FALSE);
       for (const DrawItem* d : blended) Draw(*d);
@@ -2211,8 +2214,7 @@ class GlRenderer final : public Renderer {
     uint64_t litIndices = 0, prepassIndices = 0, shadowIndices = 0;  // what each pass sent
     uint64_t hidden = 0;                                             // draws left out as the walls hide them
   } stats_;
-  bool shadowPass_ = false;
-  OcclusionGrid occlusion_;  // depth draws go to the light's maps (else the camera's first pass)
+  OcclusionGrid occlusion_;  // what the walls hide from the camera this frame
   bool shadowOk_ = false;
   Light* shadowCaster_ = nullptr;
   Mat4 shadowMatrix_{1};

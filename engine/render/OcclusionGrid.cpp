@@ -34,8 +34,6 @@ bool OcclusionGrid::FlatConvexQuad(const ScreenPoint* q) {
   return std::abs(expected - q[3].q) <= 1e-4f * std::max(q[3].q, 1e-6f) + 1e-7f;
 }
 
-namespace {}  // namespace
-
 void OcclusionGrid::Begin(const Mat4& viewProj, int width, int height, int cellPixels) {
   viewProj_ = viewProj;
   width_ = std::max(width, 1);
