@@ -49,8 +49,10 @@ namespace {
 constexpr int kMaxJoints = 64;
 constexpr int kMaxPointLights = 8;
 constexpr int kShadowSize = 2048;
-constexpr float kOccluderSize = 2.5f;      // metres across its box: a surface drawn to the depth first...
-constexpr GLsizei kOccluderIndices = 256;  // ...when it has few triangles: a wall, a floor, not a sofa or a frame
+constexpr float kOccluderSize = 2.0f;      // metres across its box: a surface drawn to the depth first...
+constexpr GLsizei kOccluderIndices = 256;  // ...when it has few triangles: a wall, a floor, a door's leaf (2.3 m
+                                           // across, and what hides a room behind its shut door); not a sofa or a
+                                           // frame
 // A part of a model that spreads wider than twice this (the house's window frames, its outer walls) is drawn
 // in pieces of a grid this many metres across, so what is out of view is not sent.
 constexpr float kPieceSize = 4.0f;
@@ -479,6 +481,8 @@ struct GpuModelMesh {
   // Whether each submesh is a closed surface wound one way round (every edge met once in each direction):
   // its back faces are then always behind its front faces and can be left out.
   std::vector<bool> submeshClosed;
+  // A skinned mesh's box round what each joint moves, for the box its pose is drawn in.
+  std::vector<mesh_pieces::JointBox> jointBoxes;
   float blendReach = 0;
 };
 
@@ -703,11 +707,15 @@ class GlRenderer final : public Renderer {
 
   const char* name() const override { return "opengl"; }
 
+  FrameRecord lastFrame() const override { return record_; }
+
   void Render(World& world, int width, int height, const FrameOptions& options) override {
     width_ = width;
     height_ = height;
     ++frame_;
     ++stats_.frames;
+    record_ = {};
+    const Stats before = stats_;
     jointPool_.clear();
     frameJoints_.clear();
     Camera* camera = Camera::Rendering(world);
@@ -739,6 +747,16 @@ class GlRenderer final : public Renderer {
     }
     FlushUi();
     if (frame_ % 600 == 0) CollectDead();
+    record_.litIndices = stats_.litIndices - before.litIndices;
+    record_.prepassIndices = stats_.prepassIndices - before.prepassIndices;
+    record_.shadowIndices = stats_.shadowIndices - before.shadowIndices;
+    record_.litDraws = static_cast<int>(stats_.draws - before.draws);
+    record_.stillShadowsDrawn = stats_.stillShadowDraws != before.stillShadowDraws;
+    if (camera) {
+      const Vec3 eye = camera->transform().position();
+      record_.cameraJump = frame_ > 1 ? glm::length(eye - lastEye_) : 0.0f;
+      lastEye_ = eye;
+    }
   }
 
   bool WritePng(const std::string& path, int width, int height) override {
@@ -877,7 +895,8 @@ class GlRenderer final : public Renderer {
     }
   }
 
-  static void Upload(GpuMesh& g, const Mesh& m) {
+  void Upload(GpuMesh& g, const Mesh& m) {
+    ++record_.meshesUploaded;
     std::vector<MeshVertex> vertices(m.vertices.size());
     Mesh withNormals;
     const std::vector<Vec3>* normals = &m.normals;
@@ -939,8 +958,9 @@ class GlRenderer final : public Renderer {
     return &g;
   }
 
-  static void UploadModel(GpuModelMesh& g, const ModelMesh& m, const std::vector<Vec3>* positions = nullptr,
-                          const std::vector<Vec3>* normals = nullptr, const std::vector<uint32_t>* indices = nullptr) {
+  void UploadModel(GpuModelMesh& g, const ModelMesh& m, const std::vector<Vec3>* positions = nullptr,
+                   const std::vector<Vec3>* normals = nullptr, const std::vector<uint32_t>* indices = nullptr) {
+    ++record_.meshesUploaded;
     std::vector<ModelVertex> v(m.positions.size());
     for (size_t i = 0; i < v.size(); ++i) {
       v[i].position = positions ? (*positions)[i] : m.positions[i];
@@ -967,7 +987,8 @@ class GlRenderer final : public Renderer {
 
   // The coarse copy of a skinned mesh its shadow is drawn from: positions, joints and weights only, in the
   // model's vertex layout (the depth programs read nothing else).
-  static void UploadShadowMesh(GpuModelMesh& g, const ModelMesh& m) {
+  void UploadShadowMesh(GpuModelMesh& g, const ModelMesh& m) {
+    ++record_.meshesUploaded;
     const mesh_pieces::CoarseMesh coarse = mesh_pieces::Coarsen(m, kShadowMeshCell);
     std::vector<ModelVertex> v(coarse.positions.size());
     for (size_t i = 0; i < v.size(); ++i) {
@@ -989,7 +1010,7 @@ class GlRenderer final : public Renderer {
   }
 
   // The coarse copy, made the first time a shadow is drawn from it.
-  static bool EnsureShadowMesh(GpuModelMesh& g, const ModelMesh& m) {
+  bool EnsureShadowMesh(GpuModelMesh& g, const ModelMesh& m) {
     if (!g.shadowVao) UploadShadowMesh(g, m);
     return g.shadowRanges.size() == m.submeshes.size();
   }
@@ -1027,6 +1048,7 @@ class GlRenderer final : public Renderer {
     }
     UploadModel(g, *mesh, nullptr, nullptr, &indices);
     g.indices = std::move(indices);
+    g.jointBoxes = mesh_pieces::JointBoxes(*mesh);
     for (const BlendShape& shape : mesh->blendShapes) {
       float most = 0;
       for (const Vec3& d : shape.positions) most = std::max(most, glm::length(d));
@@ -1083,6 +1105,7 @@ class GlRenderer final : public Renderer {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (texture->Decode(rgba, w, h)) {
+      ++record_.texturesUploaded;
       glGenTextures(1, &g.id);
       glBindTexture(GL_TEXTURE_2D, g.id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -1194,17 +1217,22 @@ class GlRenderer final : public Renderer {
         if (skinned && mesh->skinned()) {
           if (!Joints(*skinned, joints, jointCount)) continue;
           vao = PrepareSkinned(*skinned, mesh)->vao;
-          // Each vertex lies among where its bones take it, so inside the boxes the bones take the mesh's box to.
-          const Vec3 reach(shared->blendReach);
+          // Each vertex lies among where its bones take it, so inside the boxes its bones take their vertices'
+          // boxes to. A shadow's coarse copy puts a vertex at most a cell away from one its first joint moves.
+          const Vec3 reach(shared->blendReach + (casters ? kShadowMeshCell : 0.0f));
           lo = Vec3(std::numeric_limits<float>::max());
           hi = -lo;
           for (int j = 0; j < jointCount; ++j) {
+            const bool own = static_cast<size_t>(j) < shared->jointBoxes.size();
+            if (own && shared->jointBoxes[static_cast<size_t>(j)].empty) continue;
+            const Vec3 boxLo = own ? shared->jointBoxes[static_cast<size_t>(j)].lo : mesh->boundsMin;
+            const Vec3 boxHi = own ? shared->jointBoxes[static_cast<size_t>(j)].hi : mesh->boundsMax;
             Vec3 a, b;
-            WorldBox(jointPool_[static_cast<size_t>(joints + j)], mesh->boundsMin - reach, mesh->boundsMax + reach, a,
-                     b);
+            WorldBox(jointPool_[static_cast<size_t>(joints + j)], boxLo - reach, boxHi + reach, a, b);
             lo = glm::min(lo, a);
             hi = glm::max(hi, b);
           }
+          if (lo.x > hi.x) continue;  // no joint moves a vertex: nothing to draw
           if (!seen(lo, hi)) continue;
         } else if (skinned) {
           vao = PrepareSkinned(*skinned, mesh)->vao;
@@ -1420,12 +1448,33 @@ class GlRenderer final : public Renderer {
     const Frustum view(camera.ProjectionMatrix(static_cast<float>(width_) / static_cast<float>(height_)) *
                        camera.ViewMatrix());
     const Vec3 sun = shadowCaster_->type == LightType::Directional ? shadowCaster_->direction() : Vec3(0);
+    // A shadow shows only on what the camera draws and lets take shadows.
+    std::vector<std::pair<Vec3, Vec3>>& receivers = receiverBoxes_;
+    receivers.clear();
+    for (const std::vector<const DrawItem*>* list : {&opaque_, &translucent_}) {
+      for (const DrawItem* d : *list) {
+        if (d->receiveShadows && !d->material->unlit) receivers.emplace_back(d->lo, d->hi);
+      }
+    }
+    const auto onReceiver = [&receivers](Vec3 lo, Vec3 hi) {
+      for (const auto& [rlo, rhi] : receivers) {
+        if (glm::all(glm::lessThanEqual(lo, rhi)) && glm::all(glm::lessThanEqual(rlo, hi))) return true;
+      }
+      return false;
+    };
     const auto shadowSeen = [&](const DrawItem& d) {
       if (sun.y > -0.05f) return true;  // a spot light, or the sun at the horizon: the shadow may reach anywhere
       const Vec3 reach = sun * ((d.hi.y - d.lo.y + 2.0f) / -sun.y);
-      const Vec3 lo = glm::min(d.lo, d.lo + reach), hi = glm::max(d.hi, d.hi + reach);
-      // ...nor while the walls hide all of where it can fall.
-      return view.SeesBox(lo, hi) && !occlusion_.Hides(lo, hi);
+      // ...nor while the walls hide all of where it can fall. A low sun throws it far and aslant, so the swept
+      // space is taken as a few boxes one after the other along the sun, each tested on its own (one box round
+      // all of it would reach through the walls round the room).
+      constexpr int kSteps = 4;
+      for (int k = 0; k < kSteps; ++k) {
+        const Vec3 from = reach * (static_cast<float>(k) / kSteps), to = reach * (static_cast<float>(k + 1) / kSteps);
+        const Vec3 lo = d.lo + glm::min(from, to), hi = d.hi + glm::max(from, to);
+        if (view.SeesBox(lo, hi) && onReceiver(lo, hi) && !occlusion_.Hides(lo, hi)) return true;
+      }
+      return false;
     };
     for (const DrawItem& d : items_) {
       if (!frustum.SeesBox(d.lo, d.hi)) continue;
@@ -1659,6 +1708,7 @@ class GlRenderer final : public Renderer {
   GLuint DepthProgram(bool skinned) {
     GLuint& p = skinned ? depthSkinProgram_ : depthProgram_;
     if (!p) {
+      ++record_.programsBuilt;
       p = Link(kDepthVs, kDepthFs, skinned ? "#define SKIN 1\n" : "");
       // What every depth draw sets, looked up once rather than at each draw.
       if (p && skinned) depthJointsLoc_ = glGetUniformLocation(p, "uJoints");
@@ -1668,7 +1718,10 @@ class GlRenderer final : public Renderer {
   }
 
   GLuint UnlitProgram() {
-    if (!unlitProgram_) unlitProgram_ = Link(kUnlitVs, kUnlitFs);
+    if (!unlitProgram_) {
+      ++record_.programsBuilt;
+      unlitProgram_ = Link(kUnlitVs, kUnlitFs);
+    }
     return unlitProgram_;
   }
 
@@ -1676,6 +1729,7 @@ class GlRenderer final : public Renderer {
     auto it = lit_.find(features);
     if (it != lit_.end()) return it->second.id ? &it->second : nullptr;
     LitProgram p;
+    ++record_.programsBuilt;
     if (!p.Init(Defines(features).c_str())) p.id = 0;
     LitProgram& stored = lit_.emplace(features, p).first->second;
     return stored.id ? &stored : nullptr;
@@ -2201,6 +2255,7 @@ class GlRenderer final : public Renderer {
   std::vector<ShadowRect> lastMoving_;    // where the moving casters were drawn into the frame's map
   std::vector<ShadowRect> coveredRects_;  // screen pixels an opaque part of the UI covers this frame
   std::vector<const DrawItem*> stillItems_, movingItems_;
+  std::vector<std::pair<Vec3, Vec3>> receiverBoxes_;  // the world boxes of what the camera draws with shadows on
   struct Motion {
     Mat4 model{1};
     uint64_t movedFrame = 0;
@@ -2255,6 +2310,8 @@ class GlRenderer final : public Renderer {
   bool cullingFaces_ = false;
   int width_ = 1, height_ = 1;
   uint64_t frame_ = 0;
+  FrameRecord record_;  // what this frame sent and did, for the frame log
+  Vec3 lastEye_{0};
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,17 @@ struct FrameOptions {
   bool gizmos = false;  // the developer overlay's debug lines (view cones)
 };
 
+// What the last frame drew and what it did once (a program built, an upload), for the frame log.
+struct FrameRecord {
+  uint64_t litIndices = 0, prepassIndices = 0, shadowIndices = 0;
+  int litDraws = 0;
+  bool stillShadowsDrawn = false;  // the still casters' shadow map was drawn again
+  int programsBuilt = 0;           // shader programs compiled and linked during the frame
+  int texturesUploaded = 0;
+  int meshesUploaded = 0;  // vertex buffers filled (a mesh, a model, a blended copy, a coarse shadow copy)
+  float cameraJump = 0;    // metres the camera moved since the frame before (a cut when large)
+};
+
 // Draws the world into the current target. The window's OpenGL renderer and the headless null renderer
 // share this interface, so nothing above the platform asks which one it has.
 class Renderer {
@@ -24,6 +36,8 @@ class Renderer {
   virtual void Render(World& world, int width, int height, const FrameOptions& options) = 0;
   // Writes the frame just drawn (before it is presented) as a PNG. False when there is nothing to read.
   virtual bool WritePng(const std::string& path, int width, int height) = 0;
+  // What the frame just drawn sent and did.
+  virtual FrameRecord lastFrame() const { return {}; }
 };
 
 // Draws nothing; headless runs.

@@ -1,6 +1,10 @@
 // The SDL2 window: an OpenGL 3.3 core context, device events into the input system, the developer overlay.
 #include <SDL.h>
+#include <time.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -58,6 +62,7 @@ class SdlDisplay final : public Display {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (frameLog_) std::fclose(frameLog_);
   }
 
   bool Open(World& world, const WindowSettings& s, std::string* whyNot) {
@@ -93,6 +98,7 @@ class SdlDisplay final : public Display {
     if (s.devOverlay) overlay_->Toggle();
     Application::Of(world).SetDeveloperOverlayOpen(overlay_->visible());
     UpdateSize(world);
+    OpenFrameLog();
     Application::Of(world).SetLinkHandler([](const std::string& url) { return LaunchBrowser(url); });
     return true;
   }
@@ -109,9 +115,15 @@ class SdlDisplay final : public Display {
   }
 
   void Present(World& world) override {
+    const auto start = FrameClock::now();
+    const double cpuStart = frameLog_ ? ThreadCpuMs() : 0;
     renderer_->Render(world, width_, height_, {overlay_->visible()});
+    const auto drawn = FrameClock::now();
+    renderCpuMs_ = frameLog_ ? ThreadCpuMs() - cpuStart : 0;
     overlay_->Draw(world);
+    const auto overlaid = FrameClock::now();
     SDL_GL_SwapWindow(window_);
+    if (frameLog_) LogFrame(start, drawn, overlaid, FrameClock::now());
   }
 
   bool Screenshot(World& world, const std::string& path) override {
@@ -123,6 +135,50 @@ class SdlDisplay final : public Display {
   }
 
  private:
+  using FrameClock = std::chrono::steady_clock;
+
+  // With SNEAK_FRAME_LOG naming a file, every frame writes a line there: how long it took from the last
+  // frame's end to this one's, how that split (the game's step and events; the scene's draw calls, in time and
+  // in the drawing thread's own time; the overlay; the swap, which waits for the rasteriser's threads and shows
+  // the picture), and what the renderer sent and did once in it. The lines wait in a buffer of a megabyte
+  // (some ten thousand frames), so the log costs the frames next to nothing.
+  void OpenFrameLog() {
+    const char* path = std::getenv("SNEAK_FRAME_LOG");
+    if (!path || !*path) return;
+    frameLog_ = std::fopen(path, "w");
+    if (!frameLog_) {
+      Log::Warn("Frame log: cannot write {}", path);
+      return;
+    }
+    std::fprintf(frameLog_,
+                 "frame\tframe_ms\tstep_ms\trender_ms\trender_cpu_ms\toverlay_ms\tswap_ms\tlit_draws\tlit_"
+                 "indices\tprepass_indices\t"
+                 "shadow_indices\tstill_shadows\tprograms\ttextures\tmeshes\tcamera_jump_m\n");
+    std::setvbuf(frameLog_, nullptr, _IOFBF, 1 << 20);
+  }
+
+  void LogFrame(FrameClock::time_point start, FrameClock::time_point drawn, FrameClock::time_point overlaid,
+                FrameClock::time_point end) {
+    const auto ms = [](FrameClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const FrameRecord r = renderer_->lastFrame();
+    const bool first = logged_ == 0;
+    std::fprintf(frameLog_, "%llu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%llu\t%llu\t%llu\t%d\t%d\t%d\t%d\t%.3f\n",
+                 static_cast<unsigned long long>(++logged_), first ? 0.0 : ms(end - lastEnd_),
+                 first ? 0.0 : ms(start - lastEnd_), ms(drawn - start), renderCpuMs_, ms(overlaid - drawn),
+                 ms(end - overlaid), r.litDraws, static_cast<unsigned long long>(r.litIndices),
+                 static_cast<unsigned long long>(r.prepassIndices), static_cast<unsigned long long>(r.shadowIndices),
+                 r.stillShadowsDrawn ? 1 : 0, r.programsBuilt, r.texturesUploaded, r.meshesUploaded,
+                 static_cast<double>(r.cameraJump));
+    lastEnd_ = end;
+  }
+
+  // The drawing thread's own time, which a busy machine does not stretch as it stretches the clock's.
+  static double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+  }
+
   void UpdateSize(World& world) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     int w = 0, h = 0;
@@ -238,6 +294,10 @@ class SdlDisplay final : public Display {
   std::vector<SDL_GameController*> pads_;
   int width_ = 1280, height_ = 720;
   float pointScale_ = 1;
+  std::FILE* frameLog_ = nullptr;
+  uint64_t logged_ = 0;
+  double renderCpuMs_ = 0;
+  FrameClock::time_point lastEnd_;
 };
 
 }  // namespace

@@ -155,4 +155,22 @@ CoarseMesh Coarsen(const ModelMesh& mesh, float cell) {
   return out;
 }
 
+std::vector<JointBox> JointBoxes(const ModelMesh& mesh) {
+  std::vector<JointBox> boxes;
+  if (mesh.joints.size() != mesh.positions.size() || mesh.weights.size() != mesh.positions.size()) return boxes;
+  for (size_t v = 0; v < mesh.positions.size(); ++v) {
+    for (int k = 0; k < 4; ++k) {
+      if (!(mesh.weights[v][k] != 0)) continue;
+      const size_t j = mesh.joints[v].j[k];
+      if (j >= boxes.size()) boxes.resize(j + 1);
+      JointBox& box = boxes[j];
+      const Vec3 p = mesh.positions[v];
+      box.lo = box.empty ? p : glm::min(box.lo, p);
+      box.hi = box.empty ? p : glm::max(box.hi, p);
+      box.empty = false;
+    }
+  }
+  return boxes;
+}
+
 }  // namespace engine::mesh_pieces

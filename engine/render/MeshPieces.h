@@ -42,4 +42,14 @@ struct CoarseMesh {
 };
 CoarseMesh Coarsen(const ModelMesh& mesh, float cell);
 
+// A skinned mesh's box (in the mesh's own space) round the vertices each joint moves, those with a weight
+// above zero on it; `empty` for a joint that moves none. Taken by their joints' matrices these boxes hold the
+// whole skinned mesh in every pose (a skinned vertex is a weighted mean of where its joints take it), and they
+// hug a figure far closer than its whole box taken by every joint. Empty for a mesh that is not skinned.
+struct JointBox {
+  Vec3 lo{0}, hi{0};
+  bool empty = true;
+};
+std::vector<JointBox> JointBoxes(const ModelMesh& mesh);
+
 }  // namespace engine::mesh_pieces

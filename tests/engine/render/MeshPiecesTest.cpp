@@ -1,19 +1,24 @@
 // A wide mesh part cut into pieces by a grid (each triangle drawn once, each piece's box holding its triangles),
 // and a figure's coarse shadow copy (fewer triangles, each bone's vertices kept on that bone, nothing of the
-// figure's outline lost).
+// figure's outline lost), and the boxes round what each joint moves (holding the posed figure, whatever the pose).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <set>
 
 #include "engine/render/MeshPieces.h"
 
 namespace {
 
+using engine::Mat4;
 using engine::ModelMesh;
 using engine::Vec3;
+using engine::Vec4;
 using engine::mesh_pieces::CoarseMesh;
+using engine::mesh_pieces::JointBox;
 using engine::mesh_pieces::Piece;
 
 // A strip of `n` squares 1 long and `width` wide along X (two triangles each), starting at x0.
@@ -123,6 +128,80 @@ TEST(MeshPieces, AFiguresShadowCopyHasFewerTrianglesOnTheSameBonesAndTheSameOutl
   }
   // Vertices on different bones never merge, even where they coincide: eleven cells by two rows each.
   EXPECT_EQ(coarse.positions.size(), 44u);
+}
+
+// The box a box (lo..hi) takes under a matrix: round its eight corners.
+void Grow(Vec3& lo, Vec3& hi, const Mat4& m, Vec3 boxLo, Vec3 boxHi) {
+  for (int c = 0; c < 8; ++c) {
+    const Vec3 p(m * Vec4(c & 1 ? boxHi.x : boxLo.x, c & 2 ? boxHi.y : boxLo.y, c & 4 ? boxHi.z : boxLo.z, 1));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+}
+
+TEST(MeshPieces, TheBoxesRoundWhatEachJointMovesHoldTheFigureInEveryPose) {
+  // An arm along X: the upper half on joint 0, the lower half on joint 2, the elbow's vertices shared half and
+  // half. Joints 1 and 3 are named for vertices with a zero weight: they move nothing.
+  ModelMesh m;
+  for (int i = 0; i <= 20; ++i) {
+    for (float z : {-0.1f, 0.1f}) {
+      const float x = static_cast<float>(i) * 0.1f;
+      m.positions.push_back({x, 0.05f * static_cast<float>(i % 3), z});
+      if (i < 9) {
+        m.joints.push_back({{0, 3, 0, 0}});
+        m.weights.push_back({1, 0, 0, 0});
+      } else if (i <= 11) {
+        m.joints.push_back({{0, 2, 1, 0}});
+        m.weights.push_back({0.5f, 0.5f, 0, 0});
+      } else {
+        m.joints.push_back({{2, 1, 0, 0}});
+        m.weights.push_back({1, 0, 0, 0});
+      }
+    }
+  }
+  const std::vector<JointBox> boxes = engine::mesh_pieces::JointBoxes(m);
+  ASSERT_EQ(boxes.size(), 3u) << "joints past the last one with a weight have no box";
+  EXPECT_FALSE(boxes[0].empty);
+  EXPECT_TRUE(boxes[1].empty);
+  EXPECT_FALSE(boxes[2].empty);
+  EXPECT_FLOAT_EQ(boxes[0].lo.x, 0.0f);
+  EXPECT_FLOAT_EQ(boxes[0].hi.x, 1.1f);
+  EXPECT_FLOAT_EQ(boxes[2].lo.x, 0.9f);
+  EXPECT_FLOAT_EQ(boxes[2].hi.x, 2.0f);
+
+  // Poses: the elbow bent by various angles, the whole arm moved and turned, one joint scaled.
+  const Mat4 elbow = glm::translate(Mat4(1), Vec3(1, 0, 0));
+  const Mat4 back = glm::translate(Mat4(1), Vec3(-1, 0, 0));
+  for (const float bend : {0.0f, 0.7f, 1.6f, 3.0f}) {
+    for (const float turn : {0.0f, 2.2f}) {
+      SCOPED_TRACE(testing::Message() << "bend " << bend << ", turn " << turn);
+      const Mat4 root = glm::translate(Mat4(1), Vec3(4, 1, -3)) * glm::rotate(Mat4(1), turn, Vec3(0, 1, 0));
+      const Mat4 joint[4] = {
+          root, glm::scale(Mat4(1), Vec3(50)),
+          root * elbow * glm::rotate(Mat4(1), bend, Vec3(0, 0, 1)) * glm::scale(Mat4(1), Vec3(1, 1.2f, 1)) * back,
+          glm::translate(Mat4(1), Vec3(100, 0, 0))};
+      Vec3 lo(std::numeric_limits<float>::max()), hi = -lo, wholeLo = lo, wholeHi = hi;
+      for (size_t j = 0; j < 3; j += 2) {
+        Grow(lo, hi, joint[j], boxes[j].lo, boxes[j].hi);
+        Grow(wholeLo, wholeHi, joint[j], Vec3(0, 0, -0.1f), Vec3(2, 0.1f, 0.1f));
+      }
+      for (size_t v = 0; v < m.positions.size(); ++v) {
+        Vec3 p(0);
+        for (int k = 0; k < 4; ++k) {
+          const float w = m.weights[v][k];
+          if (w != 0) p += Vec3(joint[m.joints[v].j[k]] * Vec4(m.positions[v], 1)) * w;
+        }
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(lo - 1e-4f, p)) && glm::all(glm::lessThanEqual(p, hi + 1e-4f)))
+            << "vertex " << v;
+      }
+      if (bend > 1) {
+        // Bent, the arm's box is well inside the box of the whole mesh taken by both joints.
+        const Vec3 size = hi - lo, whole = wholeHi - wholeLo;
+        EXPECT_LT(size.x * size.y * size.z, 0.75f * whole.x * whole.y * whole.z);
+      }
+    }
+  }
+  EXPECT_TRUE(engine::mesh_pieces::JointBoxes(ModelMesh{}).empty()) << "a mesh that is not skinned has none";
 }
 
 }  // namespace
