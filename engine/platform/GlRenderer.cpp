@@ -58,9 +58,16 @@ constexpr GLsizei kOccluderIndices = 256;  // ...when it has few triangles: a wa
 constexpr float kPieceSize = 4.0f;
 constexpr uint32_t kMinPieceIndices = 192;  // fewer are joined with the next piece: a draw costs more
 // A figure's shadow is drawn from a copy of its mesh with the vertices within this many metres of each other on
-// the same bone merged: about two texels of the house's shadow map, under the soft shadow's blur.
-constexpr float kShadowMeshCell = 0.04f;
+// the same bone merged: about four texels of the house's shadow map. The soft shadow's blur and the floor's grain
+// hide the difference (a figure's shadow on itself moves by a pixel here and there), and the copy sends a third
+// of the figure's indices.
+constexpr float kShadowMeshCell = 0.06f;
 constexpr int kOcclusionCell = 8;  // pixels: the grid of what the walls hide
+// The window's picture is handed to the software rasteriser's threads this many indices at a time (a flush):
+// they shade the first part while the rest is sent, and a picture sent in one go of much more than this costs
+// the drawing thread more for each index (a cutscene view of 40,000 took 2 ms less of its time when flushed
+// once on the way).
+constexpr uint64_t kIndicesPerFlush = 16000;
 
 // ---- shaders
 
@@ -1892,6 +1899,7 @@ class GlRenderer final : public Renderer {
     framePoints_ = false;
     for (Light* l : lights_) framePoints_ = framePoints_ || (l->type != LightType::Directional && l->intensity > 0);
     frameFog_ = RenderSettings::Of(world).fog;
+    const uint64_t sceneStart = stats_.prepassIndices + stats_.litIndices;
     if (!occluders.empty() && DepthProgram(false)) {
       glUseProgram(depthProgram_);
       glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -1905,6 +1913,7 @@ class GlRenderer final : public Renderer {
     // alpha may fall between the cut-off and one.
     glEnable(GL_BLEND);
     bool blending = true;  // switched only where a cut-out surface follows an opaque one or the other way round
+    uint64_t flushedAt = sceneStart;
     for (const DrawItem* d : opaque) {
       if (d->masked != blending) {
         blending = d->masked;
@@ -1915,6 +1924,10 @@ class GlRenderer final : public Renderer {
         }
       }
       Draw(*d);
+      if (const uint64_t sent = stats_.prepassIndices + stats_.litIndices; sent - flushedAt >= kIndicesPerFlush) {
+        glFlush();
+        flushedAt = sent;
+      }
     }
     if (!blending) glEnable(GL_BLEND);
     if (!blended.empty()) {
