@@ -1455,7 +1455,8 @@ class GlRenderer final : public Renderer {
     const Frustum view(camera.ProjectionMatrix(static_cast<float>(width_) / static_cast<float>(height_)) *
                        camera.ViewMatrix());
     const Vec3 sun = shadowCaster_->type == LightType::Directional ? shadowCaster_->direction() : Vec3(0);
-    // A shadow shows only on what the camera draws and lets take shadows.
+    // A shadow shows only on what the camera draws and lets take shadows, and only on the part of it where the
+    // shadow can fall and the walls do not hide.
     std::vector<std::pair<Vec3, Vec3>>& receivers = receiverBoxes_;
     receivers.clear();
     for (const std::vector<const DrawItem*>* list : {&opaque_, &translucent_}) {
@@ -1463,9 +1464,11 @@ class GlRenderer final : public Renderer {
         if (d->receiveShadows && !d->material->unlit) receivers.emplace_back(d->lo, d->hi);
       }
     }
-    const auto onReceiver = [&receivers](Vec3 lo, Vec3 hi) {
+    const auto fallsOnSomethingSeen = [&](Vec3 lo, Vec3 hi) {
+      if (!view.SeesBox(lo, hi)) return false;
       for (const auto& [rlo, rhi] : receivers) {
-        if (glm::all(glm::lessThanEqual(lo, rhi)) && glm::all(glm::lessThanEqual(rlo, hi))) return true;
+        const Vec3 a = glm::max(lo, rlo), b = glm::min(hi, rhi);
+        if (glm::all(glm::lessThanEqual(a, b)) && view.SeesBox(a, b) && !occlusion_.Hides(a, b)) return true;
       }
       return false;
     };
@@ -1479,14 +1482,18 @@ class GlRenderer final : public Renderer {
       for (int k = 0; k < kSteps; ++k) {
         const Vec3 from = reach * (static_cast<float>(k) / kSteps), to = reach * (static_cast<float>(k + 1) / kSteps);
         const Vec3 lo = d.lo + glm::min(from, to), hi = d.hi + glm::max(from, to);
-        if (view.SeesBox(lo, hi) && onReceiver(lo, hi) && !occlusion_.Hides(lo, hi)) return true;
+        if (fallsOnSomethingSeen(lo, hi)) return true;
       }
       return false;
     };
+    const DrawItem* last = nullptr;  // a figure's parts share one box, and so one answer
+    bool lastSeen = false;
     for (const DrawItem& d : items_) {
       if (!frustum.SeesBox(d.lo, d.hi)) continue;
       if (d.moving) {
-        if (shadowSeen(d)) moving.push_back(&d);
+        if (!last || last->lo != d.lo || last->hi != d.hi) lastSeen = shadowSeen(d);
+        last = &d;
+        if (lastSeen) moving.push_back(&d);
         continue;
       }
       still.push_back(&d);
