@@ -7,6 +7,21 @@
 // scripts/build-baseline.sh), one run after the other, so both medians come from the same machine and moment:
 // target, this build's median at most half the baseline's. The window's frames likewise run beside a build of
 // the renderer before its frame work ($SNEAK_WINDOW_BASELINE_BINARY).
+//
+// The window's frames over the rounds (the house's opening cutscene, Mesa llvmpipe on 15 cores; SNEAK_FRAME_LOG
+// names a file that gets every frame's time, its split and what it sent, to see what sets the p99):
+//   - before 1dc7ca0: p99 20.5-22.9 ms, first frame 369-401 ms.
+//   - up to f5e4ed0 (the walls hide what is behind them, coarse shadow copies, pieces of wide parts): p99 11.5-12.3
+//     ms in most idle runs, 15-18 ms in the others. The worst frames were not spikes but the cutscene's second
+//     view (the hall, from 6.2 s on, 85,000 indices a frame against the first view's 43,000), reached within the
+//     600 frames whenever they ran slower than about 10 ms.
+//   - after f5e4ed0: the figures' boxes from what each joint moves (the Father at the TV is culled from the hall),
+//     shadows of moving casters only where they meet a part of something drawn that the walls do not hide, a
+//     door's leaf hides what is behind it, shadow copies at 6 cm, the picture flushed to the rasteriser every
+//     16,000 indices. The hall's view sends 45,000 indices, the first view 27,000. At a load of 3.6-6.6 (shared
+//     machine): p99 11.6-12.0 ms in 5 runs of 5 taking turns with f5e4ed0 (11.7-17.3 ms); BM_WindowFrames 8.7-9.7
+//     ms in 3 runs; at the fixed frame time, which reaches the hall, the best of 3 gave 10.7 and 10.8 ms against
+//     f5e4ed0's 15.3 and 15.8 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
