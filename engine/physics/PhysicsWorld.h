@@ -86,9 +86,13 @@ class PhysicsWorld final : public WorldSystem {
   // For callers that keep the answer of their queries while nothing near them changes (a character standing
   // still): a number that grows with every change the queries could see (colliders and bodies added, removed,
   // moved, reshaped, made triggers or solid), brought up to date first as a query would; and whether anything
-  // other than `ignore` changed within the box after revision `since`.
+  // other than `ignore` changed within the box after revision `since` that a query on the layers of `mask`
+  // could see (with `triggers` false, a trigger coming, going or moving is not seen). A caller that keeps an
+  // answer must also notice layers changing (SceneObject::layerChanges()): the log keeps the layer an object
+  // had when it changed.
   uint64_t Revision();
-  bool ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore = nullptr) const;
+  bool ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore = nullptr,
+                    LayerMask mask = LayerMask::Everything(), bool triggers = true) const;
 
   size_t colliderCount() const;
   size_t collider2DCount() const;
