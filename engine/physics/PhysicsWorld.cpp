@@ -1063,6 +1063,17 @@ bool PhysicsWorld::ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collid
   return false;
 }
 
+bool QueryMemo::Unchanged(PhysicsWorld& physics, Vec3 min, Vec3 max, LayerMask mask, bool triggers) {
+  const uint64_t revision = physics.Revision();
+  const uint64_t layers = SceneObject::layerChanges();
+  const bool same =
+      valid_ && layers == layerChanges_ && !physics.ChangedSince(revision_, min, max, nullptr, mask, triggers);
+  valid_ = true;
+  revision_ = revision;
+  layerChanges_ = layers;
+  return same;
+}
+
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::collider2DCount() const { return impl_->colliders2D.size(); }
 

@@ -116,4 +116,20 @@ class PhysicsWorld final : public WorldSystem {
   std::unique_ptr<Impl> impl_;
 };
 
+// For a component that keeps the answers of its own queries while nothing they could see has changed: the
+// physics' revision at its last look, and the layers' change count (the change log keeps the layer an object
+// had when it changed, so an object changing layer is noticed here).
+class QueryMemo {
+ public:
+  // Whether nothing on `mask`'s layers (triggers too, when `triggers`) changed within the box since the last
+  // call, and no object changed layer. False on the first call and after Forget; either way it counts from now.
+  bool Unchanged(PhysicsWorld& physics, Vec3 min, Vec3 max, LayerMask mask, bool triggers);
+  void Forget() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  uint64_t revision_ = 0;
+  uint64_t layerChanges_ = 0;
+};
+
 }  // namespace engine

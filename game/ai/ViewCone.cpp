@@ -51,17 +51,11 @@ void ViewCone::Rebuild() {
                   segments,
                   fov->obstructionMask,
                   physics.queriesHitTriggers,
-                  engine::SceneObject::layerChanges(),
                   transform().localToWorldMatrix()};
-  const uint64_t revision = physics.Revision();
   const engine::Vec3 reach(fov->radius);
-  if (cast_ && *cast_ == cast &&
-      !physics.ChangedSince(castRevision_, eyes - reach, eyes + reach, nullptr, cast.mask, cast.hitTriggers)) {
-    castRevision_ = revision;
-    return;
-  }
+  const bool still = castMemo_.Unchanged(physics, eyes - reach, eyes + reach, cast.mask, cast.hitTriggers);
+  if (still && cast_ && *cast_ == cast) return;
   cast_ = cast;
-  castRevision_ = revision;
   const float half = glm::radians(fov->angle * 0.5f);
 
   rim_.resize(static_cast<size_t>(segments) + 1);

@@ -4,7 +4,6 @@
 // an object at the parent's feet, a child of the parent, so that it vanishes with him. It draws through a
 // MeshFilter on its own object, which it adds when there is none.
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class FieldOfView;
 
@@ -50,12 +49,11 @@ class ViewCone : public engine::Component {
     int segments = 0;
     engine::LayerMask mask;
     bool hitTriggers = false;
-    uint64_t layerChanges = 0;
     engine::Mat4 toWorld{1};  // the pose of this object, whose space the mesh is in
     bool operator==(const Cast&) const = default;
   };
   std::optional<Cast> cast_;
-  uint64_t castRevision_ = 0;  // the physics' revision when the rays were cast
+  engine::QueryMemo castMemo_;
 
   std::shared_ptr<engine::Mesh> mesh_;
   std::vector<engine::Vec3> rim_;
