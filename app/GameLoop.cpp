@@ -146,7 +146,7 @@ void PrintStats(std::vector<double> ms) {
   auto at = [&](double q) {
     return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
   };
-  std::printf("Stats: %zu frames, frame time median %.2f ms, p99 %.2f ms, max %.2f ms; peak memory %.1f MB\n",
+  std::printf("Stats: %zu frames, frame time median %.3f ms, p99 %.3f ms, max %.3f ms; peak memory %.1f MB\n",
               ms.size(), at(0.5), at(0.99), ms.empty() ? 0.0 : ms.back(), peakMb);
 }
 

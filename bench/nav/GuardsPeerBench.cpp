@@ -2,7 +2,9 @@
 // project.godot and main.gd; $SNEAK_GODOT_PEER, else the folder configured at build time). N guards on a
 // 100 x 100 floor with 20 walls; five times a second each guard does a radius-10 sphere overlap for the target
 // and, when it finds it, a ray towards it that walls block, and asks for a path towards the target, which circles
-// at radius 30; between the asks it walks its path at 3.5 m/s. 60 Hz, frames 0-9 warm up, 600 frames timed.
+// at radius 30; between the asks it walks its path at 3.5 m/s. 60 Hz, frames 0-9 warm up, 600 frames timed. The
+// peer's guards only move (their script adds to their translation), so ours walk without turning too; the same
+// guards turning to face where they walk, as the parents do, are timed beside them and shown in their own column.
 // Prints microseconds per frame for both engines at 100 and 1,000 guards, how many times cheaper this engine is
 // (target: at least 8 at both sizes) and this engine's cost(1000) / cost(100) (target: at most 11).
 // Without `godot3-server` (scripts/install-deps.sh installs it) the peer's column says why it is missing.
@@ -20,7 +22,7 @@
 // way, side by side on one machine, the frame went from 22-24 us to 17-18 us at 100 guards and from 230-245 us to
 // 175-190 us at 1,000. Next, measured again from 282M (2.82G): one sphere and query object kept for every
 // overlap instead of built at each, and the colliders brought up to date after a step only when the step moved a
-// body, 275M (2.79G).
+// body, 275M (2.79G). The guards walking without turning, as the peer's: 232M (2.32G).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -111,10 +113,12 @@ SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool solid) {
   return o;
 }
 
-// Microseconds per frame of this engine, best of the repetitions, by guard count.
+// Microseconds per frame of this engine, best of the repetitions, by guard count: the guards as the peer's (they
+// walk without turning), and turning to face where they walk as the parents do.
 std::map<int64_t, double> g_ours;
+std::map<int64_t, double> g_oursTurning;
 
-void Guards(benchmark::State& state) {
+void RunGuards(benchmark::State& state, bool turning, std::map<int64_t, double>& results) {
   const int count = static_cast<int>(state.range(0));
   World world(std::make_unique<ManualClock>(true));
   auto& physics = world.GetSystem<PhysicsWorld>();
@@ -139,6 +143,7 @@ void Guards(benchmark::State& state) {
     agent.speed = 3.5f;
     agent.acceleration = 1000;  // the peer's guards walk at full speed at once and stop dead
     agent.autoBraking = false;
+    agent.updateRotation = turning;  // the peer's guards only move their translation
     auto& g = guard.AddComponent<PeerGuard>();
     g.agent = &agent;
     g.target = &target.transform();
@@ -155,14 +160,22 @@ void Guards(benchmark::State& state) {
   }
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double perFrame = us / static_cast<double>(frames);
-  double& best = g_ours[count];
+  double& best = results[count];
   best = best == 0 ? perFrame : std::min(best, perFrame);
   int rays = 0;
   for (PeerGuard* g : world.FindObjectsOfType<PeerGuard>()) rays += g->rays;
   state.counters["us_per_frame"] = perFrame;
   state.counters["rays"] = rays;
 }
+void Guards(benchmark::State& state) { RunGuards(state, false, g_ours); }
+void GuardsTurning(benchmark::State& state) { RunGuards(state, true, g_oursTurning); }
 BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kPeerRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(GuardsTurning)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kPeerRuns)
+    ->Unit(benchmark::kMillisecond);
 
 std::string PeerDir() {
   if (const char* dir = std::getenv("SNEAK_GODOT_PEER"); dir && *dir) return dir;
@@ -221,7 +234,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d runs of each):\n",
               kTimedFrames, kPeerRuns);
-  std::printf("%8s %12s %12s %14s\n", "guards", "sneakout", "godot 3.2", "times cheaper");
+  std::printf("%8s %12s %12s %14s %26s\n", "guards", "sneakout", "godot 3.2", "times cheaper",
+              "sneakout, turning (cheaper)");
   for (const auto& [guards, ours] : g_ours) {
     // The best of a few runs of the peer, as ours is the best of its repetitions: on a shared machine the slower
     // runs measure the neighbours.
@@ -232,15 +246,28 @@ int main(int argc, char** argv) {
       if (!once) break;
       peer = peer ? std::min(*peer, *once) : *once;
     }
+    // The guards that turn to face their way do more than the peer's, so they are shown beside the comparison.
+    char turning[64] = "-";
+    if (const auto t = g_oursTurning.find(guards); t != g_oursTurning.end()) {
+      if (peer) {
+        std::snprintf(turning, sizeof turning, "%.1f (%.1f)", t->second, *peer / t->second);
+      } else {
+        std::snprintf(turning, sizeof turning, "%.1f", t->second);
+      }
+    }
     if (peer) {
-      std::printf("%8lld %12.1f %12.1f %14.1f  (target: at least 8)\n", static_cast<long long>(guards), ours, *peer,
-                  *peer / ours);
+      std::printf("%8lld %12.1f %12.1f %14.1f %26s  (target: at least 8)\n", static_cast<long long>(guards), ours,
+                  *peer, *peer / ours, turning);
     } else {
-      std::printf("%8lld %12.1f %12s  peer skipped: %s\n", static_cast<long long>(guards), ours, "-", why.c_str());
+      std::printf("%8lld %12.1f %12s %14s %26s  peer skipped: %s\n", static_cast<long long>(guards), ours, "-", "-",
+                  turning, why.c_str());
     }
   }
   if (g_ours.count(100) && g_ours.count(1000)) {
     std::printf("sneakout cost(1000) / cost(100) = %.2f (target: at most 11)\n", g_ours[1000] / g_ours[100]);
+  }
+  if (g_oursTurning.count(100) && g_oursTurning.count(1000)) {
+    std::printf("sneakout, turning: cost(1000) / cost(100) = %.2f\n", g_oursTurning[1000] / g_oursTurning[100]);
   }
   return 0;
 }

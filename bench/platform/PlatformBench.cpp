@@ -147,25 +147,43 @@ void BM_HeadlessFrames(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same headless frames, this build against the baseline build, taking turns so that a busy neighbour slows
-// both alike; the best median of each over the rounds.
+// both alike; the best median of each over the rounds. The baseline plays the house of its own day (the content
+// beside it), which today's house has outgrown (models, view cones, more of the house alive), so this build
+// plays that same house too: the engines side by side on one house, and today's game beside the old one.
 void BM_HeadlessFramesAgainstBaseline(benchmark::State& state) {
+  namespace fs = std::filesystem;
   const char* baseline = std::getenv("SNEAK_BASELINE_BINARY");
-  if (!baseline || !*baseline || !std::filesystem::exists(baseline)) {
+  if (!baseline || !*baseline || !fs::exists(baseline)) {
     return state.SkipWithError("no baseline build: set SNEAK_BASELINE_BINARY (scripts/build-baseline.sh makes one)");
   }
+  // scripts/build-baseline.sh builds in <dir>/build/release/app/sneakout beside the commit's own <dir>/content.
+  const fs::path oldContent = fs::path(baseline).parent_path().parent_path().parent_path().parent_path() / "content";
+  char scratch[] = "/tmp/sneak-bench-old-house-XXXXXX";
+  if (!fs::exists(oldContent / "build.json") || !mkdtemp(scratch)) {
+    return state.SkipWithError("the baseline's content folder is missing");
+  }
+  std::ofstream(fs::path(scratch) / "settings.json") << nlohmann::json{{"contentDir", oldContent.string()}}.dump();
   const std::string args = "--headless --scene " + kScene + " --fixed-dt 0.0166667 --frames 600 --stats";
-  double ours = 0, theirs = 0;
+  const std::string oldHouse = args + " --data-dir " + scratch;
+  double ours = 0, theirs = 0, oursOnTheirs = 0;
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
-      const Run now = RunGame(args), before = RunGame(args, baseline);
-      if (!now.ok || !before.ok) return state.SkipWithError("a headless run failed");
+      const Run now = RunGame(args), before = RunGame(args, baseline), nowOld = RunGame(oldHouse);
+      if (!now.ok || !before.ok || !nowOld.ok) {
+        fs::remove_all(scratch);
+        return state.SkipWithError("a headless run failed");
+      }
       ours = round == 0 ? now.median : std::min(ours, now.median);
       theirs = round == 0 ? before.median : std::min(theirs, before.median);
+      oursOnTheirs = round == 0 ? nowOld.median : std::min(oursOnTheirs, nowOld.median);
     }
   }
+  fs::remove_all(scratch);
   state.counters["median_ms"] = ours;
   state.counters["baseline_median_ms"] = theirs;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["old_house_median_ms"] = oursOnTheirs;
+  state.counters["old_house_ratio"] = theirs > 0 ? oursOnTheirs / theirs : 0;
   state.counters["ratio_target"] = 0.5;
   state.SetLabel(kScene);
 }

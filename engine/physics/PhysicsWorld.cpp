@@ -312,11 +312,14 @@ struct PhysicsWorld::Impl {
     uint64_t revision;
     btVector3 min, max;
     const Collider* collider;  // null for a body
+    int layer;                 // the collider's layer then; -1 for a body (its colliders may lie on any)
+    bool triggerOnly;          // a trigger moved, came or went: only queries that hit triggers could see it
   };
   std::vector<Change> changes;
   uint64_t revision = 0;
   uint64_t forgottenUpTo = 0;  // changes up to this revision have left the log
-  void Note(const btCollisionObject* object, const Collider* collider);
+  // `kindSwitched`: a trigger made solid or a solid made a trigger, which every query can see.
+  void Note(const btCollisionObject* object, const Collider* collider, bool kindSwitched = false);
   // Puts the object's trigger-phase proxy where the world's broadphase has it, and notes the change.
   void Moved(const btCollisionObject* object, btBroadphaseProxy* triggerProxy, const Collider* collider);
   btBroadphaseProxy* AddTriggerProxy(btCollisionObject* object, int group);
@@ -518,7 +521,7 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyState& b) {
   b.inWorld = false;
 }
 
-void PhysicsWorld::Impl::Note(const btCollisionObject* object, const Collider* collider) {
+void PhysicsWorld::Impl::Note(const btCollisionObject* object, const Collider* collider, bool kindSwitched) {
   const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
   if (!proxy) return;
   if (changes.size() >= 4096) {
@@ -527,7 +530,11 @@ void PhysicsWorld::Impl::Note(const btCollisionObject* object, const Collider* c
     forgottenUpTo = changes[drop - 1].revision;
     changes.erase(changes.begin(), changes.begin() + static_cast<long>(drop));
   }
-  changes.push_back({++revision, proxy->m_aabbMin, proxy->m_aabbMax, collider});
+  // Whether the object in the world is a trigger: on its way out it is still what it was, on its way in it is
+  // already what it is now.
+  const bool trigger = (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+  changes.push_back({++revision, proxy->m_aabbMin, proxy->m_aabbMax, collider,
+                     collider ? collider->gameObject().layer() : -1, collider && trigger && !kindSwitched});
 }
 
 void PhysicsWorld::Impl::Moved(const btCollisionObject* object, btBroadphaseProxy* triggerProxy,
@@ -663,7 +670,7 @@ void PhysicsWorld::Impl::SyncColliders() {
         const bool mover = c.IsMover();
         s.triggerProxy = AddTriggerProxy(s.object.get(), c.isTrigger ? (mover ? kMovingTrigger : kStillTrigger)
                                                                      : (mover ? kMovingSolid : kStillSolid));
-        Note(s.object.get(), &c);
+        Note(s.object.get(), &c, true);
       }
     }
     if (!moved) continue;
@@ -1043,14 +1050,28 @@ uint64_t PhysicsWorld::Revision() {
   return impl_->revision;
 }
 
-bool PhysicsWorld::ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore) const {
+bool PhysicsWorld::ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore, LayerMask mask,
+                                bool triggers) const {
   const Impl& m = *impl_;
   if (since < m.forgottenUpTo) return true;
   const btVector3 lo = ToBt(min), hi = ToBt(max);
   for (auto it = m.changes.rbegin(); it != m.changes.rend() && it->revision > since; ++it) {
-    if (it->collider != ignore && TestAabbAgainstAabb2(lo, hi, it->min, it->max)) return true;
+    if (it->collider == ignore || (it->layer >= 0 && !mask.Contains(it->layer))) continue;
+    if (it->triggerOnly && !triggers) continue;
+    if (TestAabbAgainstAabb2(lo, hi, it->min, it->max)) return true;
   }
   return false;
+}
+
+bool QueryMemo::Unchanged(PhysicsWorld& physics, Vec3 min, Vec3 max, LayerMask mask, bool triggers) {
+  const uint64_t revision = physics.Revision();
+  const uint64_t layers = SceneObject::layerChanges();
+  const bool same =
+      valid_ && layers == layerChanges_ && !physics.ChangedSince(revision_, min, max, nullptr, mask, triggers);
+  valid_ = true;
+  revision_ = revision;
+  layerChanges_ = layers;
+  return same;
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }

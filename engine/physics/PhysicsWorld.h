@@ -86,9 +86,13 @@ class PhysicsWorld final : public WorldSystem {
   // For callers that keep the answer of their queries while nothing near them changes (a character standing
   // still): a number that grows with every change the queries could see (colliders and bodies added, removed,
   // moved, reshaped, made triggers or solid), brought up to date first as a query would; and whether anything
-  // other than `ignore` changed within the box after revision `since`.
+  // other than `ignore` changed within the box after revision `since` that a query on the layers of `mask`
+  // could see (with `triggers` false, a trigger coming, going or moving is not seen). A caller that keeps an
+  // answer must also notice layers changing (SceneObject::layerChanges()): the log keeps the layer an object
+  // had when it changed.
   uint64_t Revision();
-  bool ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore = nullptr) const;
+  bool ChangedSince(uint64_t since, Vec3 min, Vec3 max, const Collider* ignore = nullptr,
+                    LayerMask mask = LayerMask::Everything(), bool triggers = true) const;
 
   size_t colliderCount() const;
   size_t collider2DCount() const;
@@ -110,6 +114,22 @@ class PhysicsWorld final : public WorldSystem {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// For a component that keeps the answers of its own queries while nothing they could see has changed: the
+// physics' revision at its last look, and the layers' change count (the change log keeps the layer an object
+// had when it changed, so an object changing layer is noticed here).
+class QueryMemo {
+ public:
+  // Whether nothing on `mask`'s layers (triggers too, when `triggers`) changed within the box since the last
+  // call, and no object changed layer. False on the first call and after Forget; either way it counts from now.
+  bool Unchanged(PhysicsWorld& physics, Vec3 min, Vec3 max, LayerMask mask, bool triggers);
+  void Forget() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  uint64_t revision_ = 0;
+  uint64_t layerChanges_ = 0;
 };
 
 }  // namespace engine

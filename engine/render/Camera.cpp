@@ -24,18 +24,23 @@ Mat4 Perspective(float verticalFovDegrees, float aspect, float nearPlane, float 
 }  // namespace camera_math
 
 Camera* Camera::main(World& world) {
-  Camera* found = nullptr;
-  world.VisitObjects(false, [&](SceneObject& o) {
-    if (!o.CompareTag(kMainCameraTag)) return false;
-    for (Camera* c : o.GetComponents<Camera>()) {
-      if (c->isActiveAndEnabled()) {
-        found = c;
-        return true;
-      }
-    }
-    return false;
+  // The first enabled camera tagged "MainCamera" on an active object, in the scenes' order. Usually only one
+  // qualifies; the order is worked out only when several do.
+  const auto qualifies = [](const Camera& c) {
+    return c.gameObject().CompareTag(kMainCameraTag) && c.isActiveAndEnabled();
+  };
+  Camera* only = nullptr;
+  int count = 0;
+  world.ForEachObjectOfType<Camera>([&](Camera& c) {
+    if (!qualifies(c)) return;
+    only = &c;
+    ++count;
   });
-  return found;
+  if (count <= 1) return only;
+  for (Camera* c : world.FindObjectsOfType<Camera>()) {
+    if (qualifies(*c)) return c;
+  }
+  return nullptr;
 }
 
 Camera* Camera::Rendering(World& world) {

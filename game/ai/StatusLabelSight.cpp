@@ -41,6 +41,20 @@ bool StatusLabelSight::PlayerViewShown(engine::World& world, const engine::Camer
 
 void StatusLabelSight::Awake() { restLocal_ = transform().localPosition(); }
 
+bool StatusLabelSight::Blocked(Vec3 eye, Vec3 body) {
+  const Vec3 toBody = body - eye;
+  const float distance = glm::length(toBody);
+  if (distance <= 0.05f) return false;
+  auto& physics = world().GetSystem<engine::PhysicsWorld>();
+  const Sight sight{eye, body, obstructionMask, physics.queriesHitTriggers};
+  const bool still =
+      sightMemo_.Unchanged(physics, glm::min(eye, body), glm::max(eye, body), sight.mask, sight.hitTriggers);
+  if (still && sight_ && *sight_ == sight) return sightBlocked_;
+  sight_ = sight;
+  sightBlocked_ = physics.Raycast(eye, toBody / distance, distance - 0.05f, obstructionMask);
+  return sightBlocked_;
+}
+
 void StatusLabelSight::LateUpdate() {
   auto* label = GetComponent<engine::Label>();
   engine::Camera* camera = engine::Camera::main(world());
@@ -50,14 +64,7 @@ void StatusLabelSight::LateUpdate() {
   const Vec3 head = transform().position();
   const Vec3 body = (parent ? parent->position() : head - Vec3{0, bodyHeight, 0}) + Vec3{0, bodyHeight, 0};
   const Vec3 eye = camera->transform().position();
-  const Vec3 toBody = body - eye;
-  const float distance = glm::length(toBody);
-
-  bool blocked = false;
-  if (distance > 0.05f) {
-    auto& physics = world().GetSystem<engine::PhysicsWorld>();
-    blocked = physics.Raycast(eye, toBody / distance, distance - 0.05f, obstructionMask);
-  }
+  const bool blocked = Blocked(eye, body);
   const Vec2 size = engine::ui::Screen::Of(world()).size();
   const Vec3 s = camera->WorldToScreenPoint(body, size);
   const bool inFront = s.z > camera->nearClipPlane;
@@ -104,7 +111,8 @@ void StatusLabelSight::LateUpdate() {
 
   // The parent is present when the handler shows a status; an out-of-view parent near enough gets the arrow.
   const bool present = !label->text().empty() && isActiveAndEnabled();
-  arrowShown_ = PlayerViewShown(world(), *camera) && present && distance <= arrowRange && (!onScreen || blocked);
+  arrowShown_ =
+      PlayerViewShown(world(), *camera) && present && glm::length(body - eye) <= arrowRange && (!onScreen || blocked);
   if (arrowShown_) {
     Vec2 d{s.x - size.x * 0.5f, s.y - size.y * 0.5f};
     if (!inFront) d = -d;  // behind the camera the projection is mirrored

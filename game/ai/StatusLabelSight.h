@@ -5,12 +5,13 @@
 // and optionally `edgeArrow` (a HUD object with a Text, kept hidden until it is needed) with `edgeArrowText`, and
 // `restWhileShown` (the parent's "!" mark: while it shows, the status line gives it the room).
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 class Camera;
@@ -58,6 +59,20 @@ class StatusLabelSight : public engine::Component {
   static const char* ArrowGlyph(engine::Vec2 direction);
 
  private:
+  // The camera's line of sight to the parent, kept while neither end moves and nothing that could block it
+  // changes: the parents stand still at the TV and the sink, and so does a child hiding.
+  struct Sight {
+    engine::Vec3 eye{0};
+    engine::Vec3 body{0};
+    engine::LayerMask mask;
+    bool hitTriggers = false;
+    bool operator==(const Sight&) const = default;
+  };
+  bool Blocked(engine::Vec3 eye, engine::Vec3 body);
+
+  std::optional<Sight> sight_;
+  bool sightBlocked_ = false;
+  engine::QueryMemo sightMemo_;
   bool labelSeen_ = true;
   engine::Vec3 restLocal_{0, 0, 0};
   bool arrowShown_ = false;

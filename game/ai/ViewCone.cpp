@@ -42,8 +42,21 @@ void ViewCone::Rebuild() {
   if (glm::length(forward) < 1e-4f) forward = {0, 0, 1};
   forward = glm::normalize(forward);
   const float floorY = transform().position().y + floorHeight;
-  const float half = glm::radians(fov->angle * 0.5f);
   engine::PhysicsWorld& physics = world().GetSystem<engine::PhysicsWorld>();
+  const Cast cast{eyes,
+                  forward,
+                  fov->radius,
+                  fov->angle,
+                  floorY,
+                  segments,
+                  fov->obstructionMask,
+                  physics.queriesHitTriggers,
+                  transform().localToWorldMatrix()};
+  const engine::Vec3 reach(fov->radius);
+  const bool still = castMemo_.Unchanged(physics, eyes - reach, eyes + reach, cast.mask, cast.hitTriggers);
+  if (still && cast_ && *cast_ == cast) return;
+  cast_ = cast;
+  const float half = glm::radians(fov->angle * 0.5f);
 
   rim_.resize(static_cast<size_t>(segments) + 1);
   for (int i = 0; i <= segments; ++i) {
@@ -59,7 +72,7 @@ void ViewCone::Rebuild() {
   }
 
   // A fan in this object's own space: the centre under the eyes, then the rim; brighter at the centre.
-  const engine::Mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+  const engine::Mat4 toLocal = glm::inverse(cast.toWorld);
   const auto local = [&](engine::Vec3 w) { return engine::Vec3(toLocal * engine::Vec4(w, 1)); };
   engine::Mesh& m = *mesh_;
   m.vertices.clear();

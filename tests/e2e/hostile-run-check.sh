@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # hostile-run-check.sh GAME: the real binary against bad command lines and hostile files. Each case must end, with
 # its exit status (2 for a bad argument, 1 when the start scene cannot be played, 0 when the game goes on) and a
-# line that says what is wrong. A case that hangs is ended after a minute and fails.
+# line that says what is wrong. A case that hangs is ended after two minutes (a Debug build on a fully loaded
+# machine can take longer than one) and fails; a failure says how long the case ran.
 set -uo pipefail
 game=${1:?usage: hostile-run-check.sh GAME}
 work=$(mktemp -d)
@@ -38,11 +39,11 @@ check() {
     wrap=(env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x720x24")
   fi
   [ "$1" = "--" ] && shift
-  local out rc
-  out=$(timeout 60 "${wrap[@]}" "$game" "$@" 2>&1)
+  local out rc start=$SECONDS
+  out=$(timeout 120 "${wrap[@]}" "$game" "$@" 2>&1)
   rc=$?
   if [ "$rc" -ne "$want" ] || ! grep -Eq -- "$regex" <<<"$out"; then
-    echo "FAILED: sneakout $* -> exit $rc (expected $want), output:"
+    echo "FAILED: sneakout $* -> exit $rc (expected $want) after $((SECONDS - start)) s, output:"
     tail -n 15 <<<"$out"
     failed=1
   else

@@ -233,4 +233,37 @@ TEST_F(QueryTest, ASpinningColliderKeepsItsShapeAndARescaledOneGetsANewOne) {
       1u);
 }
 
+// What a caller keeping its answers asks: did anything its queries could see change near it? A trigger that spins
+// matters only to queries that hit triggers, a collider on another layer only to masks that hold its layer; a
+// trigger made solid matters to everyone, and so does a body (its colliders may lie on any layer).
+TEST_F(QueryTest, ChangesAreSeenByTheQueriesThatCouldSeeThem) {
+  constexpr int kOther = 5;
+  SceneObject& pickup = Box("Pickup", {0, 0, 0}, {1, 1, 1}, 0, true);
+  SceneObject& crate = Box("Crate", {2, 0, 0}, {1, 1, 1}, kOther);
+  w.Step();
+  const LayerMask walls = LayerMask::Layer(0);
+  const Vec3 lo{-5, -5, -5}, hi{5, 5, 5};
+  const auto changedAfter = [&](auto change, LayerMask mask, bool triggers) {
+    const uint64_t since = physics().Revision();
+    change();
+    w.Step();  // what moved is seen in the next frame
+    return physics().ChangedSince(since, lo, hi, nullptr, mask, triggers);
+  };
+  const auto spin = [&] { pickup.transform().SetRotation(math::AngleAxis(30, math::kUp)); };
+  EXPECT_FALSE(changedAfter(spin, walls, false));
+  EXPECT_TRUE(changedAfter([&] { pickup.transform().SetRotation(math::Identity()); }, walls, true));
+  const auto push = [&](float x) { return [&crate, x] { crate.transform().SetPosition({x, 0, 0}); }; };
+  EXPECT_FALSE(changedAfter(push(2.5f), walls, true));
+  EXPECT_TRUE(changedAfter(push(3.0f), walls | LayerMask::Layer(kOther), false));
+  EXPECT_TRUE(changedAfter(push(3.5f), LayerMask::Layer(kOther), true));
+  EXPECT_TRUE(changedAfter([&] { pickup.GetComponent<BoxCollider>()->isTrigger = false; }, walls, false));
+  EXPECT_TRUE(changedAfter([&] { pickup.GetComponent<BoxCollider>()->isTrigger = true; }, walls, false))
+      << "a solid made a trigger no longer stops the queries that left triggers out";
+  const uint64_t since = physics().Revision();
+  push(4.0f)();
+  w.Step();
+  EXPECT_FALSE(physics().ChangedSince(since, {45, -5, -5}, {55, 5, 5})) << "a change far from the box asked about";
+  EXPECT_TRUE(physics().ChangedSince(since, lo, hi));
+}
+
 }  // namespace

@@ -91,6 +91,18 @@ TEST_F(CameraFixture, TheEnabledCameraOfHighestDepthIsDrawn) {
   EXPECT_EQ(Camera::main(tw.world()), nullptr);
 }
 
+TEST_F(CameraFixture, OfSeveralMainCamerasTheFirstInTheSceneIsMain) {
+  auto& first = tw->CreateObject("First");
+  auto& second = tw->CreateObject("Second");
+  first.SetTag(Camera::kMainCameraTag);
+  second.SetTag(Camera::kMainCameraTag);
+  Camera& late = second.AddComponent<Camera>();  // given its camera before the first object was
+  Camera& early = first.AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(tw.world()), &early);
+  early.SetEnabled(false);
+  EXPECT_EQ(Camera::main(tw.world()), &late);
+}
+
 TEST(CameraMath, PerspectiveMapsNearAndFarToTheDepthRange) {
   const engine::Mat4 p = engine::camera_math::Perspective(60, 16.0f / 9.0f, 0.5f, 100);
   auto ndcZ = [&](float z) {

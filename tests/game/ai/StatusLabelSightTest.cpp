@@ -101,6 +101,23 @@ TEST_F(StatusLabelSightTest, AWallBetweenHidesTheLabelAndTheArrowPointsTheWay) {
   EXPECT_FALSE(arrow->activeSelf());
 }
 
+// The camera and the parent both still: the line of sight is kept, yet a door sliding into it, or something in
+// the line that starts or stops blocking sight, is seen at once.
+TEST_F(StatusLabelSightTest, WhileBothStandStillWhatComesIntoTheLineIsSeen) {
+  engine::SceneObject& door = Wall({10, 1.5f, 3});  // aside, out of the line
+  w.StepFrames(2);
+  EXPECT_TRUE(label->IsShown());
+  door.transform().SetPosition({0, 1.5f, 3});
+  w.StepFrames(2);
+  EXPECT_FALSE(label->IsShown());
+  door.SetLayer(0);  // no longer blocks sight
+  w.StepFrames(2);
+  EXPECT_TRUE(label->IsShown());
+  door.SetLayer(kObstruction);
+  w.StepFrames(2);
+  EXPECT_FALSE(label->IsShown());
+}
+
 TEST_F(StatusLabelSightTest, OutOfViewTheArrowPointsFromTheEdgeWithinItsRange) {
   struct Case {
     const char* where;

@@ -21,6 +21,7 @@ class ViewConeTest : public HouseAiFixture {
     wall.SetLayer(kObstruction);
     wall.transform().SetPosition({0, 1, -8 - 2.0f});  // he faces the TV, towards -Z
     wall.AddComponent<engine::BoxCollider>().size = {1, 2, 0.2f};
+    this->wall = &wall;
     engine::SceneObject& coneObject = father->gameObject().CreateChild("ViewCone");
     cone = &coneObject.AddComponent<ViewCone>();
     cone->fieldOfView = fov;
@@ -32,9 +33,12 @@ class ViewConeTest : public HouseAiFixture {
   const engine::MeshFilter& Filter() { return *cone->GetComponent<engine::MeshFilter>(); }
   Vec3 Eyes() { return fov->transform().position(); }
 
+  float MiddleReach() { return FlatDistance(cone->rim()[cone->rim().size() / 2], Eyes()); }
+
   FatherHandler* father = nullptr;
   FieldOfView* fov = nullptr;
   ViewCone* cone = nullptr;
+  engine::SceneObject* wall = nullptr;
 };
 
 TEST_F(ViewConeTest, TheFanHasTheConesReachAndStopsAtWalls) {
@@ -73,6 +77,41 @@ TEST_F(ViewConeTest, AChaseTurnsItRedAndLongerAndShowsTheAlert) {
   EXPECT_FALSE(father->alertMark->activeSelf());
   EXPECT_TRUE(father->State->IsShown());
   EXPECT_EQ(father->State->text(), "Father is Watching TV");
+}
+
+// A fan whose parent stands still is kept as it is, until something that could block its rays moves within its
+// reach, changes layer, or the parent turns.
+TEST_F(ViewConeTest, AStillFanIsKeptUntilWhatItSeesChanges) {
+  const auto revision = [&] { return Filter().mesh->revision; };
+  engine::SceneObject& far = Make("FarBox");
+  far.SetLayer(kObstruction);
+  far.transform().SetPosition({30, 1, 0});
+  far.AddComponent<engine::BoxCollider>();
+  w.StepFrames(2);
+  uint64_t kept = revision();
+  w.StepFrames(3);
+  EXPECT_EQ(revision(), kept);
+  far.transform().SetPosition({30, 1, 5});  // well out of his reach
+  w.StepFrames(2);
+  EXPECT_EQ(revision(), kept);
+
+  wall->transform().SetPosition({0, 1, -8 - 3.0f});  // the wall a metre further away
+  w.Step();
+  EXPECT_GT(revision(), kept);
+  EXPECT_NEAR(MiddleReach(), 2.9f, 0.05f);
+
+  kept = revision();
+  wall->SetLayer(0);  // no longer in the way of his sight
+  w.Step();
+  EXPECT_GT(revision(), kept);
+  EXPECT_NEAR(MiddleReach(), fov->radius, 0.01f);
+
+  kept = revision();
+  father->transform().SetRotation(engine::math::LookRotation({1, 0, 0}));
+  w.Step();
+  EXPECT_GT(revision(), kept);
+  const Vec3 middle = cone->rim()[cone->rim().size() / 2] - Eyes();
+  EXPECT_GT(middle.x, 0.9f * fov->radius);
 }
 
 }  // namespace
