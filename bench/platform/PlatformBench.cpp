@@ -18,10 +18,12 @@
 //   - after f5e4ed0: the figures' boxes from what each joint moves (the Father at the TV is culled from the hall),
 //     shadows of moving casters only where they meet a part of something drawn that the walls do not hide, a
 //     door's leaf hides what is behind it, shadow copies at 6 cm, the picture flushed to the rasteriser every
-//     16,000 indices. The hall's view sends 45,000 indices, the first view 27,000. At a load of 3.6-6.6 (shared
-//     machine): p99 11.6-12.0 ms in 5 runs of 5 taking turns with f5e4ed0 (11.7-17.3 ms); BM_WindowFrames 8.7-9.7
-//     ms in 3 runs; at the fixed frame time, which reaches the hall, the best of 3 gave 10.7 and 10.8 ms against
-//     f5e4ed0's 15.3 and 15.8 ms.
+//     16,000 indices. The hall's view sends 45,000 indices, the first view 27,000. Measured on a shared machine
+//     (load 3-7, never idle): p99 11.6-12.0 ms in 5 runs taking turns with f5e4ed0 (11.7-17.3 ms), then 12.5-13.0
+//     ms in 4 more at a load of 3-6 (f5e4ed0: 17.8-18.3); BM_WindowFrames 8.7-9.7 ms in 3 runs; at the fixed
+//     frame time, which reaches the hall, the best of 3 gave 10.7 and 10.8 ms against f5e4ed0's 15.3 and 15.8 ms.
+//     What is left of a frame is about half the drawing thread and half the rasteriser's threads shading; the
+//     latter slow down most when other work shares the machine.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
