@@ -122,9 +122,8 @@ class PhysicsWorld final : public WorldSystem {
 class QueryMemo {
  public:
   // Whether nothing on `mask`'s layers (triggers too, when `triggers`) changed within the box since the last
-  // call, and no object changed layer. False on the first call and after Forget; either way it counts from now.
+  // call, and no object changed layer. False on the first call; either way it counts from now.
   bool Unchanged(PhysicsWorld& physics, Vec3 min, Vec3 max, LayerMask mask, bool triggers);
-  void Forget() { valid_ = false; }
 
  private:
   bool valid_ = false;

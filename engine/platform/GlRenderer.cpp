@@ -1452,8 +1452,7 @@ class GlRenderer final : public Renderer {
     // A moving caster is drawn only when its shadow can fall in the camera's view: the sun throws it along its
     // direction down to a couple of metres below the caster's feet, so the box swept that way holds all of it.
     // (The people in the other rooms and out in the garden cost nothing while their shadows cannot be seen.)
-    const Frustum view(camera.ProjectionMatrix(static_cast<float>(width_) / static_cast<float>(height_)) *
-                       camera.ViewMatrix());
+    const Frustum view(viewProj_);
     const Vec3 sun = shadowCaster_->type == LightType::Directional ? shadowCaster_->direction() : Vec3(0);
     // A shadow shows only on what the camera draws and lets take shadows, and only on the part of it where the
     // shadow can fall and the walls do not hide.
@@ -1823,7 +1822,8 @@ class GlRenderer final : public Renderer {
   // What the camera sees, in the order it is drawn, and what the walls hide of it (worked out before the
   // shadows, which leave out the moving casters whose shadows the walls hide too).
   void SortView(const Camera& camera) {
-    const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
+    viewProj_ = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
+    const Mat4& viewProj = viewProj_;
     const Frustum frustum(viewProj);
     const Vec3 eye = camera.transform().position();
     BuildDrawList(eye, &frustum, /*casters=*/false, viewItems_);
@@ -1873,7 +1873,7 @@ class GlRenderer final : public Renderer {
   }
 
   void DrawScene(World& world, const Camera& camera, bool shadows) {
-    const Mat4 viewProj = camera.ProjectionMatrix(static_cast<float>(width_) / height_) * camera.ViewMatrix();
+    const Mat4& viewProj = viewProj_;
     const std::vector<const DrawItem*>& opaque = opaque_;
     const std::vector<const DrawItem*>& blended = translucent_;
     const std::vector<const DrawItem*>& occluders = occluders_;
@@ -2293,6 +2293,7 @@ class GlRenderer final : public Renderer {
   bool shadowOk_ = false;
   Light* shadowCaster_ = nullptr;
   Mat4 shadowMatrix_{1};
+  Mat4 viewProj_{1};  // the camera's, worked out once a frame by SortView for the shadows and the scene
   float shadowTexel_ = 0.02f;
   std::unique_ptr<Font> font_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
