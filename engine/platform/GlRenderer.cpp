@@ -716,44 +716,58 @@ class GlRenderer final : public Renderer {
 
   FrameRecord lastFrame() const override { return record_; }
 
-  void Render(World& world, int width, int height, const FrameOptions& options) override {
+  void Prepare(World& world, int width, int height, const FrameOptions& options) override {
     width_ = width;
     height_ = height;
     ++frame_;
     ++stats_.frames;
     record_ = {};
-    const Stats before = stats_;
+    frameStart_ = stats_;
+    frameOptions_ = options;
     jointPool_.clear();
     frameJoints_.clear();
-    Camera* camera = Camera::Rendering(world);
-    Collect(world, camera);
-    bool shadows = false;
-    if (camera) {
-      SortView(*camera);
-      shadows = RenderShadowMap(world, *camera);
+    frameCamera_ = Camera::Rendering(world);
+    Collect(world, frameCamera_);
+    frameShadows_ = false;
+    if (frameCamera_) {
+      SortView(*frameCamera_);
+      frameShadows_ = PrepareShadows(*frameCamera_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    const Color clear = camera ? camera->clearColor : Color::Black();
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // The UI is laid out first: where an opaque panel or bar will cover the screen, the scene is not shaded.
     ui_.clear();
     uiRuns_.clear();
     coveredRects_.clear();
     UseTexture(atlas_, false);
-    if (camera) AddLabels(*camera);
+    if (frameCamera_) AddLabels(*frameCamera_);
     AddCanvases(world);
+  }
+
+  void Submit(World& world) override {
+    const Camera* camera = frameCamera_;
+    if (camera && frameShadows_) {
+      // The scene waits here for its shadows to be done. Left to the software rasteriser, the first draw that
+      // reads the map after a swap waits longer (about a millisecond more, measured) for the clear and the
+      // depth laid down before it as well.
+      DrawShadowMap();
+      glFinish();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    const Color clear = camera ? camera->clearColor : Color::Black();
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (camera) {
       HideCovered();
-      DrawScene(world, *camera, shadows);
+      DrawScene(world, *camera, frameShadows_);
       DrawParticles(*camera);
-      if (options.gizmos) DrawGizmos(world, *camera);
+      if (frameOptions_.gizmos) DrawGizmos(world, *camera);
     }
     FlushUi();
+    glFlush();  // the rest of the picture to the rasteriser now, while the next frame is worked out
     if (frame_ % 600 == 0) CollectDead();
+    const Stats& before = frameStart_;
     record_.litIndices = stats_.litIndices - before.litIndices;
     record_.prepassIndices = stats_.prepassIndices - before.prepassIndices;
     record_.shadowIndices = stats_.shadowIndices - before.shadowIndices;
@@ -776,7 +790,7 @@ class GlRenderer final : public Renderer {
  private:
   // ---- what the frame draws, in one walk over the world
 
-  void Collect(World& world, Camera* camera) {
+  void Collect(World& world, const Camera* camera) {
     filters_.clear();
     renderers_.clear();
     labels_.clear();
@@ -1421,8 +1435,8 @@ class GlRenderer final : public Renderer {
     shadowTexel_ = 2 * half / kShadowSize;
   }
 
-  // Draws the caster's depth; false when no light casts shadows.
-  bool RenderShadowMap(World& world, const Camera& camera) {
+  // Picks the light that casts the shadows and works out what its map draws: false when no light casts them.
+  bool PrepareShadows(const Camera& camera) {
     shadowCaster_ = nullptr;
     for (Light* l : lights_) {
       if (l->shadows == LightShadows::None || l->type == LightType::Point) continue;
@@ -1431,7 +1445,6 @@ class GlRenderer final : public Renderer {
       };
       if (!shadowCaster_ || rank(*l) > rank(*shadowCaster_)) shadowCaster_ = l;
     }
-    (void)world;
     if (!shadowCaster_ || !EnsureShadowMap()) return false;
     if (!DepthProgram(false) || !DepthProgram(true)) return false;
     const Vec3 eye = camera.transform().position();
@@ -1502,6 +1515,14 @@ class GlRenderer final : public Renderer {
       mix(&d.revision, sizeof d.revision);
       mix(&d.model, sizeof d.model);
     }
+    shadowKey_ = key;
+    return true;
+  }
+
+  // Draws the casters' depth that PrepareShadows listed.
+  void DrawShadowMap() {
+    const std::vector<const DrawItem*>& still = stillItems_;
+    const std::vector<const DrawItem*>& moving = movingItems_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -1517,8 +1538,8 @@ class GlRenderer final : public Renderer {
     std::vector<ShadowRect> now;
     for (const DrawItem* d : moving) now.push_back(LightRect(d->lo, d->hi));
     Merge(now);
-    if (key != stillKey_) {
-      stillKey_ = key;
+    if (shadowKey_ != stillKey_) {
+      stillKey_ = shadowKey_;
       ++stats_.stillShadowDraws;
       glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -1539,7 +1560,6 @@ class GlRenderer final : public Renderer {
     lastMoving_ = std::move(now);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
-    return true;
   }
 
   struct ShadowRect {
@@ -2272,6 +2292,7 @@ class GlRenderer final : public Renderer {
   GLuint shadowMap_ = 0, shadowFbo_ = 0;  // what the frame reads
   GLuint stillMap_ = 0, stillFbo_ = 0;    // the still casters alone
   uint64_t stillKey_ = 0;                 // the still casters and the light's view the still map was drawn for
+  uint64_t shadowKey_ = 0;                // ...and those of the frame being drawn
   std::vector<ShadowRect> lastMoving_;    // where the moving casters were drawn into the frame's map
   std::vector<ShadowRect> coveredRects_;  // screen pixels an opaque part of the UI covers this frame
   std::vector<const DrawItem*> stillItems_, movingItems_;
@@ -2289,6 +2310,8 @@ class GlRenderer final : public Renderer {
     uint64_t litIndices = 0, prepassIndices = 0, shadowIndices = 0;  // what each pass sent
     uint64_t hidden = 0;                                             // draws left out as the walls hide them
   } stats_;
+  Stats frameStart_;  // the counts when the frame being drawn was prepared
+  FrameOptions frameOptions_;
   OcclusionGrid occlusion_;  // what the walls hide from the camera this frame
   bool shadowOk_ = false;
   Light* shadowCaster_ = nullptr;

@@ -33,7 +33,16 @@ class Renderer {
   virtual ~Renderer() = default;
   virtual const char* name() const = 0;
   // Draws the scene from the camera the world is showing, its world labels and the UI, at `width` x `height`.
-  virtual void Render(World& world, int width, int height, const FrameOptions& options) = 0;
+  void Render(World& world, int width, int height, const FrameOptions& options) {
+    Prepare(world, width, height, options);
+    Submit(world);
+  }
+  // The same frame in two halves, so that a window can show its last picture in between: Prepare works out
+  // what the frame draws (the lists, what is culled and hidden, the UI's layout) and draws nothing (at most it
+  // uploads a new mesh or texture), so it runs while the rasteriser still finishes the last picture; Submit
+  // draws the frame. The world must not change in between.
+  virtual void Prepare(World& world, int width, int height, const FrameOptions& options) = 0;
+  virtual void Submit(World& world) = 0;
   // Writes the frame just drawn (before it is presented) as a PNG. False when there is nothing to read.
   virtual bool WritePng(const std::string& path, int width, int height) = 0;
   // What the frame just drawn sent and did.
@@ -44,7 +53,8 @@ class Renderer {
 class NullRenderer final : public Renderer {
  public:
   const char* name() const override { return "null"; }
-  void Render(World&, int, int, const FrameOptions&) override {}
+  void Prepare(World&, int, int, const FrameOptions&) override {}
+  void Submit(World&) override {}
   bool WritePng(const std::string&, int, int) override { return false; }
 };
 

@@ -114,19 +114,29 @@ class SdlDisplay final : public Display {
     }
   }
 
+  // A frame is worked out while the rasteriser's threads still finish the last picture, which is shown only
+  // then, just before this one is sent: the picture is on screen a couple of milliseconds later than it could
+  // be, and the frame costs that much less. (A software rasteriser spends the end of each frame shading alone;
+  // with a GPU the swap waits for it likewise.)
   void Present(World& world) override {
     const auto start = FrameClock::now();
     const double cpuStart = frameLog_ ? ThreadCpuMs() : 0;
-    renderer_->Render(world, width_, height_, {overlay_->visible()});
+    renderer_->Prepare(world, width_, height_, {overlay_->visible()});
+    const auto prepared = FrameClock::now();
+    const double cpuPrepared = frameLog_ ? ThreadCpuMs() : 0;
+    SwapPending();
+    const auto swapped = FrameClock::now();
+    const double cpuSwapped = frameLog_ ? ThreadCpuMs() : 0;
+    renderer_->Submit(world);
     const auto drawn = FrameClock::now();
-    renderCpuMs_ = frameLog_ ? ThreadCpuMs() - cpuStart : 0;
+    renderCpuMs_ = frameLog_ ? (cpuPrepared - cpuStart) + (ThreadCpuMs() - cpuSwapped) : 0;
     overlay_->Draw(world);
-    const auto overlaid = FrameClock::now();
-    SDL_GL_SwapWindow(window_);
-    if (frameLog_) LogFrame(start, drawn, overlaid, FrameClock::now());
+    swapPending_ = true;
+    if (frameLog_) LogFrame(start, prepared, swapped, drawn, FrameClock::now());
   }
 
   bool Screenshot(World& world, const std::string& path) override {
+    SwapPending();  // the last frame's picture is shown before the back buffer is drawn over
     renderer_->Render(world, width_, height_, {overlay_->visible()});
     overlay_->Draw(world);  // what the screen shows, the overlay too when it is open
     const bool ok = renderer_->WritePng(path, width_, height_);
@@ -138,10 +148,11 @@ class SdlDisplay final : public Display {
   using FrameClock = std::chrono::steady_clock;
 
   // With SNEAK_FRAME_LOG naming a file, every frame writes a line there: how long it took from the last
-  // frame's end to this one's, how that split (the game's step and events; the scene's draw calls, in time and
-  // in the drawing thread's own time; the overlay; the swap, which waits for the rasteriser's threads and shows
-  // the picture), and what the renderer sent and did once in it. The lines wait in a buffer of a megabyte
-  // (some ten thousand frames), so the log costs the frames next to nothing.
+  // frame's end to this one's, how that split (the game's step and events; working out what the frame draws;
+  // the swap that shows the picture before, which waits for the rasteriser's threads to finish it; sending
+  // this frame's draw calls; the two halves' time in the drawing thread's own clock; the overlay), and what
+  // the renderer sent and did once in it. The lines wait in a buffer of a megabyte (some ten thousand
+  // frames), so the log costs the frames next to nothing.
   void OpenFrameLog() {
     const char* path = std::getenv("SNEAK_FRAME_LOG");
     if (!path || !*path) return;
@@ -150,26 +161,34 @@ class SdlDisplay final : public Display {
       Log::Warn("Frame log: cannot write {}", path);
       return;
     }
-    std::fprintf(frameLog_,
-                 "frame\tframe_ms\tstep_ms\trender_ms\trender_cpu_ms\toverlay_ms\tswap_ms\tlit_draws\tlit_"
-                 "indices\tprepass_indices\t"
-                 "shadow_indices\tstill_shadows\tprograms\ttextures\tmeshes\tcamera_jump_m\n");
+    std::fprintf(
+        frameLog_,
+        "frame\tframe_ms\tstep_ms\tprepare_ms\tswap_ms\tsend_ms\trender_cpu_ms\toverlay_ms\tlit_draws\tlit_"
+        "indices\tprepass_indices\tshadow_indices\tstill_shadows\tprograms\ttextures\tmeshes\tcamera_jump_m\n");
     std::setvbuf(frameLog_, nullptr, _IOFBF, 1 << 20);
   }
 
-  void LogFrame(FrameClock::time_point start, FrameClock::time_point drawn, FrameClock::time_point overlaid,
-                FrameClock::time_point end) {
+  void LogFrame(FrameClock::time_point start, FrameClock::time_point prepared, FrameClock::time_point swapped,
+                FrameClock::time_point drawn, FrameClock::time_point end) {
     const auto ms = [](FrameClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     const FrameRecord r = renderer_->lastFrame();
     const bool first = logged_ == 0;
-    std::fprintf(frameLog_, "%llu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%llu\t%llu\t%llu\t%d\t%d\t%d\t%d\t%.3f\n",
+    std::fprintf(frameLog_,
+                 "%llu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%llu\t%llu\t%llu\t%d\t%d\t%d\t%d\t%.3f\n",
                  static_cast<unsigned long long>(++logged_), first ? 0.0 : ms(end - lastEnd_),
-                 first ? 0.0 : ms(start - lastEnd_), ms(drawn - start), renderCpuMs_, ms(overlaid - drawn),
-                 ms(end - overlaid), r.litDraws, static_cast<unsigned long long>(r.litIndices),
+                 first ? 0.0 : ms(start - lastEnd_), ms(prepared - start), ms(swapped - prepared), ms(drawn - swapped),
+                 renderCpuMs_, ms(end - drawn), r.litDraws, static_cast<unsigned long long>(r.litIndices),
                  static_cast<unsigned long long>(r.prepassIndices), static_cast<unsigned long long>(r.shadowIndices),
                  r.stillShadowsDrawn ? 1 : 0, r.programsBuilt, r.texturesUploaded, r.meshesUploaded,
                  static_cast<double>(r.cameraJump));
     lastEnd_ = end;
+  }
+
+  // Shows the last frame's picture, once.
+  void SwapPending() {
+    if (!swapPending_) return;
+    swapPending_ = false;
+    SDL_GL_SwapWindow(window_);
   }
 
   // The drawing thread's own time, which a busy machine does not stretch as it stretches the clock's.
@@ -296,6 +315,7 @@ class SdlDisplay final : public Display {
   float pointScale_ = 1;
   std::FILE* frameLog_ = nullptr;
   uint64_t logged_ = 0;
+  bool swapPending_ = false;  // a frame is drawn and waits to be shown
   double renderCpuMs_ = 0;
   FrameClock::time_point lastEnd_;
 };

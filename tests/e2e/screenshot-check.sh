@@ -15,6 +15,6 @@ rm -f "$png" "$log"
 SNEAK_FRAME_LOG="$log" xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene Demo --fixed-dt 0.0166667 --frames 20 \
   --screenshot "$png" || { echo "sneakout failed"; exit 1; }
 "$stats" "$png" 20 64 || exit 1
-awk -F'\t' 'NR == 1 { ok = $1 == "frame" && $9 == "lit_indices"; fields = NF; next }
-             { if (NF != fields || $1 != NR - 1) ok = 0; lit = $9 }
+awk -F'\t' 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "lit_indices") col = i; ok = $1 == "frame" && col; fields = NF; next }
+             { if (NF != fields || $1 != NR - 1) ok = 0; lit = $col }
              END { if (!ok || NR != 21 || lit <= 0) { print "bad frame log: " NR " lines"; exit 1 } }' "$log"
