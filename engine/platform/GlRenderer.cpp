@@ -485,6 +485,8 @@ struct GpuModelMesh {
   GLuint shadowVao = 0, shadowVbo = 0, shadowEbo = 0;
   std::vector<mesh_pieces::Piece> shadowRanges;
   std::vector<uint32_t> indices;  // as uploaded (pieces reordered): the walls' triangles, for what they hide
+  // Per piece of each submesh: the normal all its vertices share (it is flat), or zero.
+  std::vector<std::vector<Vec3>> pieceFacing;
   // Whether each submesh is a closed surface wound one way round (every edge met once in each direction):
   // its back faces are then always behind its front faces and can be left out.
   std::vector<bool> submeshClosed;
@@ -513,6 +515,9 @@ void WorldBox(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
 
 // How far `p` is from the box (0 inside it).
 float DistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) { return glm::length(glm::clamp(p, lo, hi) - p); }
+
+// How far the farthest point of a box lies from p.
+float FarthestDistance(Vec3 p, Vec3 lo, Vec3 hi) { return glm::length(glm::max(glm::abs(p - lo), glm::abs(p - hi))); }
 
 // A skinned mesh with blend shapes in use: its own vertices, blended on the CPU when the weights change.
 struct BlendedMesh {
@@ -601,6 +606,7 @@ struct DrawItem {
   uint64_t revision = 0;  // a MeshFilter's mesh rebuilt in place casts a new shadow
   float distance = 0;
   Vec3 lo{0}, hi{0};  // the world box it is drawn in
+  Vec3 facing{0};     // the normal every vertex shares, in the mesh's space (a piece of a flat wall); or zero
   // The triangles as drawn, of a still mesh (for what it hides when it is a wall); null for a figure.
   const std::vector<Vec3>* positions = nullptr;
   const std::vector<uint32_t>* indices = nullptr;
@@ -1066,6 +1072,9 @@ class GlRenderer final : public Renderer {
                                                                   sub.indexCount, kPieceSize, kMinPieceIndices)
                                     : std::move(whole));
       g.submeshClosed.push_back(mesh->SubmeshClosed(g.submeshClosed.size()));
+      std::vector<Vec3>& facing = g.pieceFacing.emplace_back();
+      for (const mesh_pieces::Piece& piece : g.submeshPieces.back())
+        facing.push_back(mesh_pieces::SharedNormal(*mesh, indices, piece));
     }
     UploadModel(g, *mesh, nullptr, nullptr, &indices);
     g.indices = std::move(indices);
@@ -1299,6 +1308,7 @@ class GlRenderer final : public Renderer {
             d.masked = d.material->alphaMode == MaterialAlpha::Mask;
             d.vertexColors = d.material->vertexColors;
             d.hasUvs = !mesh->uvs.empty();
+            if (joints < 0 && !coarse && k < shared->pieceFacing[s].size()) d.facing = shared->pieceFacing[s][k];
             d.oneSided = !d.material->doubleSided && shared->submeshClosed[s];
             if (!skinned) {
               d.positions = &mesh->positions;
@@ -1782,11 +1792,17 @@ class GlRenderer final : public Renderer {
     if (m.unlit) {
       features |= kUnlit;
     } else {
-      if (frameShadows_ && d.receiveShadows) features |= kShadow | (frameSoft_ ? kSoft : 0u);
+      // A flat piece turned away from the sun takes none of its light, so neither the sun's shadows nor its
+      // highlight (the only one there is without point lights) change anything there.
+      const bool turnedAway = !normal && mesh_pieces::TurnedFromLight(d.facing, d.model, frameSunDir_);
+      if (frameShadows_ && d.receiveShadows && !(turnedAway && frameSunShadows_)) {
+        features |= kShadow | (frameSoft_ ? kSoft : 0u);
+      }
       if (framePoints_) features |= kPoints;
-      if (m.specular > 0) features |= kSpec;
+      if (m.specular > 0 && !(turnedAway && !framePoints_)) features |= kSpec;
     }
-    if (frameFog_) features |= kFog;
+    // Linear fog starts some way off: what lies nearer all over is drawn as it is.
+    if (frameFog_ && FarthestDistance(frameEye_, d.lo, d.hi) > frameFogClear_ - 0.01f) features |= kFog;
     LitProgram* found = Lit(features);
     if (!found) return;
     LitProgram& p = *found;
@@ -1925,7 +1941,14 @@ class GlRenderer final : public Renderer {
     frameSoft_ = shadows && shadowCaster_ && shadowCaster_->shadows == LightShadows::Soft;
     framePoints_ = false;
     for (Light* l : lights_) framePoints_ = framePoints_ || (l->type != LightType::Directional && l->intensity > 0);
-    frameFog_ = RenderSettings::Of(world).fog;
+    const RenderSettings& settings = RenderSettings::Of(world);
+    frameFog_ = settings.fog;
+    frameFogClear_ = settings.fog && settings.fogMode == FogMode::Linear ? settings.fogStartDistance : -1.0f;
+    frameEye_ = camera.transform().position();
+    // The sun's shadows fall on its own light alone (a spot casting them instead darkens its own).
+    const Light* sunLight = MainLight();
+    frameSunDir_ = sunLight ? sunLight->direction() : Vec3{0, -1, 0};
+    frameSunShadows_ = shadows && shadowCaster_ && shadowCaster_->type == LightType::Directional;
     const uint64_t sceneStart = stats_.prepassIndices + stats_.litIndices;
     if (!occluders.empty() && DepthProgram(false)) {
       glUseProgram(depthProgram_);
@@ -2285,6 +2308,10 @@ class GlRenderer final : public Renderer {
   const Camera* frameCamera_ = nullptr;
   Mat4 frameViewProj_{1};
   bool frameShadows_ = false, frameSoft_ = false, framePoints_ = false, frameFog_ = false;
+  bool frameSunShadows_ = false;  // the sun casts the shadows this frame
+  Vec3 frameSunDir_{0, -1, 0};    // the direction the main light shines in
+  Vec3 frameEye_{0};
+  float frameFogClear_ = -1;  // metres from the camera the fog adds nothing within (linear fog); -1: none
   GLuint boundProgram_ = 0, depthSkinProgram_ = 0;
   GLint depthJointsLoc_ = -1, depthModelLoc_ = -1;  // uJoints of the skinned depth program, uModel of the other
   GLuint depthProgram_ = 0, unlitProgram_ = 0, uiProgram_ = 0, atlas_ = 0, white_ = 0;

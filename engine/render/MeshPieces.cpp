@@ -173,4 +173,26 @@ std::vector<JointBox> JointBoxes(const ModelMesh& mesh) {
   return boxes;
 }
 
+Vec3 SharedNormal(const ModelMesh& mesh, const std::vector<uint32_t>& indices, const Piece& piece) {
+  if (mesh.skinned() || !mesh.blendShapes.empty() || piece.indexCount == 0) return Vec3(0);
+  Vec3 shared(0);
+  for (uint32_t i = piece.firstIndex; i < piece.firstIndex + piece.indexCount; ++i) {
+    if (i >= indices.size() || indices[i] >= mesh.normals.size()) return Vec3(0);
+    const Vec3 n = mesh.normals[indices[i]];
+    if (i == piece.firstIndex) {
+      shared = n;
+    } else if (n != shared) {
+      return Vec3(0);
+    }
+  }
+  return glm::length(shared) > 0.5f ? shared : Vec3(0);
+}
+
+bool TurnedFromLight(Vec3 normal, const Mat4& model, Vec3 lightDirection) {
+  if (normal == Vec3(0)) return false;
+  const Vec3 world = glm::transpose(glm::inverse(glm::mat3(model))) * normal;
+  const float length = glm::length(world);
+  return length > 1e-6f && glm::dot(world / length, -lightDirection) < -1e-3f;
+}
+
 }  // namespace engine::mesh_pieces

@@ -52,4 +52,14 @@ struct JointBox {
 };
 std::vector<JointBox> JointBoxes(const ModelMesh& mesh);
 
+// The normal all the vertices of a piece of a still mesh share (a piece of a flat wall), or zero: they differ,
+// the mesh has none, or it moves (bones, blend shapes).
+Vec3 SharedNormal(const ModelMesh& mesh, const std::vector<uint32_t>& indices, const Piece& piece);
+
+// Whether a flat piece with that normal, placed by `model`, is turned away from a light shining along
+// `lightDirection`, so that it takes none of the light: its normal taken to the world as the lighting takes it
+// (by the inverse transpose, which keeps a mirrored part's normal on its outer side) points against the light
+// by more than a rounding error. False for a zero normal.
+bool TurnedFromLight(Vec3 normal, const Mat4& model, Vec3 lightDirection);
+
 }  // namespace engine::mesh_pieces

@@ -204,4 +204,58 @@ TEST(MeshPieces, TheBoxesRoundWhatEachJointMovesHoldTheFigureInEveryPose) {
   EXPECT_TRUE(engine::mesh_pieces::JointBoxes(ModelMesh{}).empty()) << "a mesh that is not skinned has none";
 }
 
+// A flat piece (every vertex the same normal) is known by its normal; a bent one, a moving mesh's or a broken
+// run's is not. Whether it is turned from a light goes by its normal as the lighting places it: rotated,
+// stretched and mirrored parts included (the renderer leaves out the sun's shadows on the pieces turned away).
+TEST(MeshPieces, AFlatPieceKnowsWhetherItIsTurnedFromTheLight) {
+  ModelMesh flat;
+  AddStrip(flat, 0, 2);
+  flat.joints.clear();  // a still mesh
+  flat.weights.clear();
+  flat.normals.assign(flat.positions.size(), Vec3{0, 1, 0});
+  const Piece all{0, static_cast<uint32_t>(flat.indices.size())};
+  EXPECT_EQ(engine::mesh_pieces::SharedNormal(flat, flat.indices, all), Vec3(0, 1, 0));
+  ModelMesh bent = flat;
+  bent.normals.back() = Vec3{0, 0.8f, 0.6f};
+  EXPECT_EQ(engine::mesh_pieces::SharedNormal(bent, bent.indices, all), Vec3(0));
+  ModelMesh moving;  // on bones
+  AddStrip(moving, 0, 2);
+  moving.normals.assign(moving.positions.size(), Vec3{0, 1, 0});
+  EXPECT_EQ(engine::mesh_pieces::SharedNormal(moving, moving.indices, all), Vec3(0));
+  std::vector<uint32_t> broken = flat.indices;
+  broken[1] = 999;
+  EXPECT_EQ(engine::mesh_pieces::SharedNormal(flat, broken, all), Vec3(0));
+
+  const Vec3 sunDown{0, -1, 0};                          // the sun overhead
+  const Vec3 slanting = glm::normalize(Vec3{0, -1, 1});  // a sun low in the south, shining north
+  const Mat4 laidUp = glm::rotate(Mat4(1), glm::radians(-90.0f), Vec3(1, 0, 0));
+  const Mat4 laidDown = glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(1, 0, 0));
+  const Mat4 mirrored = glm::scale(Mat4(1), Vec3(-1, 1, 1)), upsideDown = glm::scale(Mat4(1), Vec3(1, -1, 1));
+  const Mat4 stretched = glm::scale(Mat4(1), Vec3(10, 1, 1));
+  const Vec3 slope = glm::normalize(Vec3{-1, 0.2f, 0}), fromTheSide = glm::normalize(Vec3{-1, -1, 0});
+  struct Case {
+    const char* what;
+    Vec3 normal;
+    Mat4 model;
+    Vec3 light;
+    bool turnedAway;
+  };
+  const Case cases[] = {
+      {"a floor under the sun", {0, 1, 0}, Mat4(1), sunDown, false},
+      {"a ceiling's underside", {0, -1, 0}, Mat4(1), sunDown, true},
+      {"a wall the sun grazes", {1, 0, 0}, Mat4(1), sunDown, false},
+      {"a wall's face laid down to face up", {0, 0, 1}, laidUp, slanting, false},
+      {"the same face laid down to face down", {0, 0, 1}, laidDown, slanting, true},
+      {"a floor mirrored across", {0, 1, 0}, mirrored, sunDown, false},
+      {"a floor turned upside down by a mirror", {0, 1, 0}, upsideDown, sunDown, true},
+      {"a steep slope stretched along its foot, lit from its side", slope, stretched, fromTheSide, false},
+      {"a wall facing south, into that sun", {0, 0, -1}, Mat4(1), slanting, false},
+      {"a wall facing north, away from it", {0, 0, 1}, Mat4(1), slanting, true},
+      {"no shared normal", {0, 0, 0}, Mat4(1), sunDown, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::mesh_pieces::TurnedFromLight(c.normal, c.model, c.light), c.turnedAway) << c.what;
+  }
+}
+
 }  // namespace
