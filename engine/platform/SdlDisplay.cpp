@@ -131,7 +131,12 @@ class SdlDisplay final : public Display {
     const auto drawn = FrameClock::now();
     renderCpuMs_ = frameLog_ ? (cpuPrepared - cpuStart) + (ThreadCpuMs() - cpuSwapped) : 0;
     overlay_->Draw(world);
-    swapPending_ = true;
+    if (shown_) {
+      swapPending_ = true;
+    } else {
+      SDL_GL_SwapWindow(window_);  // the very first picture is shown at once: the window has nothing yet
+      shown_ = true;
+    }
     if (frameLog_) LogFrame(start, prepared, swapped, drawn, FrameClock::now());
   }
 
@@ -316,6 +321,7 @@ class SdlDisplay final : public Display {
   std::FILE* frameLog_ = nullptr;
   uint64_t logged_ = 0;
   bool swapPending_ = false;  // a frame is drawn and waits to be shown
+  bool shown_ = false;        // a picture has been shown
   double renderCpuMs_ = 0;
   FrameClock::time_point lastEnd_;
 };
