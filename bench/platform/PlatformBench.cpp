@@ -24,6 +24,13 @@
 //     frame time, which reaches the hall, the best of 3 gave 10.7 and 10.8 ms against f5e4ed0's 15.3 and 15.8 ms.
 //     What is left of a frame is about half the drawing thread and half the rasteriser's threads shading; the
 //     latter slow down most when other work shares the machine.
+//   - after a60f7db: a frame is worked out (culling, lists, the UI's layout) while the rasteriser finishes the
+//     last picture, which is shown only then; the shadows are drawn after that swap and waited for (the first
+//     draw that reads a map drawn before a swap waited a millisecond more); flat pieces turned from the sun
+//     and what lies within linear fog's clear distance are shaded without the sun's shadows, highlight and fog
+//     (the pictures are the same to the byte). At a load of 3-5: p99 10.2-10.4 ms against a60f7db's
+//     11.4-12.6 ms, medians 7.6-8.2 against 9.4-10.1; with six more busy threads on the machine both reach a
+//     p99 of 17-21 ms, as the rasteriser's threads then wait for the cores.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
