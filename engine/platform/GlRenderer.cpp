@@ -316,6 +316,10 @@ void main() {
     frag = vColor * texture(uTex, vUv);
     return;
   }
+  if (vEdge < 0.0) {  // a solid shape (a panel, a bar, a fade over the screen): its colour, and nothing to read
+    frag = vColor;
+    return;
+  }
   // The font atlas: a distance field in its red channel. A glyph is drawn where the field is above its edge
   // (the outline's value; lower for the rim of an outlined text, which is drawn under the glyphs).
   float d = texture(uTex, vUv).r;
@@ -454,6 +458,9 @@ struct UiVertex {
 
 // A glyph's own outline in the atlas (and what plain rects, on the solid texels, are always inside of).
 constexpr float kGlyphEdge = Font::kOnEdge / 255.0f;
+// The edge a solid shape is drawn with: it reads nothing from the atlas (the atlas's solid texel gives the
+// same colour, after a texture read and a filter per pixel, which a fade over the whole screen pays for).
+constexpr float kSolidEdge = -1.0f;
 
 // The rim drawn round a text's glyphs; none at width 0.
 struct TextOutline {
@@ -2066,7 +2073,7 @@ class GlRenderer final : public Renderer {
         q = c + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
       }
     }
-    Quad(p[0], p[1], p[2], p[3], s, s, color);
+    Quad(p[0], p[1], p[2], p[3], s, s, color, kSolidEdge);
   }
 
   // A filled disc, or the part of it a radial fill shows.
@@ -2079,7 +2086,7 @@ class GlRenderer final : public Renderer {
       const float a1 = 1.5707963f - 6.2831853f * std::min(static_cast<float>(i + 1), segments * fill) / segments;
       const Vec2 p0 = center + Vec2{std::cos(a0), std::sin(a0)} * radius;
       const Vec2 p1 = center + Vec2{std::cos(a1), std::sin(a1)} * radius;
-      ui_.insert(ui_.end(), {{center, s, color, kGlyphEdge}, {p0, s, color, kGlyphEdge}, {p1, s, color, kGlyphEdge}});
+      ui_.insert(ui_.end(), {{center, s, color, kSolidEdge}, {p0, s, color, kSolidEdge}, {p1, s, color, kSolidEdge}});
     }
   }
 
