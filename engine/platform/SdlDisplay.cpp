@@ -89,6 +89,7 @@ class SdlDisplay final : public Display {
       return false;
     }
     SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+    vsync_ = SDL_GL_GetSwapInterval() != 0;  // what the driver gave, asked once
     renderer_ = MakeGlRenderer();
     if (!renderer_) {
       *whyNot = "the OpenGL renderer did not start";
@@ -114,10 +115,11 @@ class SdlDisplay final : public Display {
     }
   }
 
-  // A frame is worked out while the rasteriser's threads still finish the last picture, which is shown only
-  // then, just before this one is sent: the picture is on screen a couple of milliseconds later than it could
-  // be, and the frame costs that much less. (A software rasteriser spends the end of each frame shading alone;
-  // with a GPU the swap waits for it likewise.)
+  // Without vsync, a frame is worked out while the rasteriser's threads still finish the last picture, which is
+  // shown only then, just before this one is sent: the picture is on screen a couple of milliseconds later than
+  // it could be, and the frame costs that much less (a software rasteriser spends the end of each frame
+  // shading alone). With vsync the swap waits for the screen's refresh, and a picture drawn ahead would be
+  // shown a whole refresh later: each frame is shown as soon as it is drawn.
   void Present(World& world) override {
     const auto start = FrameClock::now();
     const double cpuStart = frameLog_ ? ThreadCpuMs() : 0;
@@ -131,13 +133,14 @@ class SdlDisplay final : public Display {
     const auto drawn = FrameClock::now();
     renderCpuMs_ = frameLog_ ? (cpuPrepared - cpuStart) + (ThreadCpuMs() - cpuSwapped) : 0;
     overlay_->Draw(world);
-    if (shown_) {
+    const auto overlaid = FrameClock::now();
+    if (shown_ && !vsync_) {
       swapPending_ = true;
     } else {
-      SDL_GL_SwapWindow(window_);  // the very first picture is shown at once: the window has nothing yet
+      SDL_GL_SwapWindow(window_);  // with vsync, and the very first picture: the window has nothing yet
       shown_ = true;
     }
-    if (frameLog_) LogFrame(start, prepared, swapped, drawn, FrameClock::now());
+    if (frameLog_) LogFrame(start, prepared, swapped, drawn, overlaid, FrameClock::now());
   }
 
   bool Screenshot(World& world, const std::string& path) override {
@@ -154,8 +157,9 @@ class SdlDisplay final : public Display {
 
   // With SNEAK_FRAME_LOG naming a file, every frame writes a line there: how long it took from the last
   // frame's end to this one's, how that split (the game's step and events; working out what the frame draws;
-  // the swap that shows the picture before, which waits for the rasteriser's threads to finish it; sending
-  // this frame's draw calls; the two halves' time in the drawing thread's own clock; the overlay), and what
+  // the swap, which waits for the rasteriser's threads to finish the picture it shows (the one before without
+  // vsync) and with vsync for the refresh; sending this frame's draw calls; the two halves' time in the
+  // drawing thread's own clock; the overlay), and what
   // the renderer sent and did once in it. The lines wait in a buffer of a megabyte (some ten thousand
   // frames), so the log costs the frames next to nothing.
   void OpenFrameLog() {
@@ -174,18 +178,18 @@ class SdlDisplay final : public Display {
   }
 
   void LogFrame(FrameClock::time_point start, FrameClock::time_point prepared, FrameClock::time_point swapped,
-                FrameClock::time_point drawn, FrameClock::time_point end) {
+                FrameClock::time_point drawn, FrameClock::time_point overlaid, FrameClock::time_point end) {
     const auto ms = [](FrameClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     const FrameRecord r = renderer_->lastFrame();
     const bool first = logged_ == 0;
     std::fprintf(frameLog_,
                  "%llu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%llu\t%llu\t%llu\t%d\t%d\t%d\t%d\t%.3f\n",
                  static_cast<unsigned long long>(++logged_), first ? 0.0 : ms(end - lastEnd_),
-                 first ? 0.0 : ms(start - lastEnd_), ms(prepared - start), ms(swapped - prepared), ms(drawn - swapped),
-                 renderCpuMs_, ms(end - drawn), r.litDraws, static_cast<unsigned long long>(r.litIndices),
-                 static_cast<unsigned long long>(r.prepassIndices), static_cast<unsigned long long>(r.shadowIndices),
-                 r.stillShadowsDrawn ? 1 : 0, r.programsBuilt, r.texturesUploaded, r.meshesUploaded,
-                 static_cast<double>(r.cameraJump));
+                 first ? 0.0 : ms(start - lastEnd_), ms(prepared - start), ms(swapped - prepared + (end - overlaid)),
+                 ms(drawn - swapped), renderCpuMs_, ms(overlaid - drawn), r.litDraws,
+                 static_cast<unsigned long long>(r.litIndices), static_cast<unsigned long long>(r.prepassIndices),
+                 static_cast<unsigned long long>(r.shadowIndices), r.stillShadowsDrawn ? 1 : 0, r.programsBuilt,
+                 r.texturesUploaded, r.meshesUploaded, static_cast<double>(r.cameraJump));
     lastEnd_ = end;
   }
 
@@ -322,6 +326,7 @@ class SdlDisplay final : public Display {
   uint64_t logged_ = 0;
   bool swapPending_ = false;  // a frame is drawn and waits to be shown
   bool shown_ = false;        // a picture has been shown
+  bool vsync_ = false;        // the swap waits for the screen's refresh
   double renderCpuMs_ = 0;
   FrameClock::time_point lastEnd_;
 };
