@@ -15,6 +15,7 @@
 #include <limits>
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -758,11 +759,11 @@ class GlRenderer final : public Renderer {
   void Submit(World& world) override {
     const Camera* camera = frameCamera_;
     if (camera && frameShadows_) {
-      // The scene waits here for its shadows to be done. Left to the software rasteriser, the first draw that
-      // reads the map after a swap waits longer (about a millisecond more, measured) for the clear and the
-      // depth laid down before it as well.
       DrawShadowMap();
-      glFinish();
+      // On the software rasteriser the scene waits here for its shadows to be done: left to it, the first draw
+      // that reads the map after a swap waits longer (about a millisecond more, measured) for the clear and the
+      // depth laid down before it as well. A GPU orders its passes itself, and the drawing thread goes on.
+      if (softwareRasteriser_) glFinish();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
@@ -2390,6 +2391,9 @@ class GlRenderer final : public Renderer {
   uint64_t frame_ = 0;
   FrameRecord record_;  // what this frame sent and did, for the frame log
   Vec3 lastEye_{0};
+
+ public:
+  bool softwareRasteriser_ = false;  // Mesa's llvmpipe or softpipe: the picture is shaded by the processor
 };
 
 }  // namespace
@@ -2399,6 +2403,10 @@ std::unique_ptr<Renderer> MakeGlRenderer() {
   const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info("Renderer: OpenGL {} on {}", version ? version : "?", device ? device : "?");
   auto r = std::make_unique<GlRenderer>();
+  const std::string_view name = device ? device : "";
+  r->softwareRasteriser_ = name.find("llvmpipe") != std::string_view::npos ||
+                           name.find("softpipe") != std::string_view::npos ||
+                           name.find("swrast") != std::string_view::npos;
   if (!r->Init()) {
     Log::Error("Renderer: OpenGL set-up failed");
     return nullptr;
