@@ -641,6 +641,11 @@ struct TextLayout {
 class GlRenderer final : public Renderer {
  public:
   bool Init() {
+    const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = device ? device : "";
+    softwareRasteriser_ = name.find("llvmpipe") != std::string_view::npos ||
+                          name.find("softpipe") != std::string_view::npos ||
+                          name.find("swrast") != std::string_view::npos;
     // Only what every frame needs is built now (the greybox house's meshes and the UI); the rest the first time
     // something uses it, so the first frame comes sooner.
     if (!Lit(kVColor)) return false;
@@ -1677,7 +1682,7 @@ class GlRenderer final : public Renderer {
   // first time the frame uses it.
   void SetFrameUniforms(LitProgram& p) {
     p.frame = frame_;
-    const Mat4& viewProj = frameViewProj_;
+    const Mat4& viewProj = viewProj_;
     World& world = *frameWorld_;
     const Camera& camera = *frameCamera_;
     const bool shadows = frameShadows_;
@@ -1943,9 +1948,6 @@ class GlRenderer final : public Renderer {
     boundVao_ = 0;
     boundProgram_ = 0;
     frameWorld_ = &world;
-    frameCamera_ = &camera;
-    frameViewProj_ = viewProj;
-    frameShadows_ = shadows;
     frameSoft_ = shadows && shadowCaster_ && shadowCaster_->shadows == LightShadows::Soft;
     framePoints_ = false;
     for (Light* l : lights_) framePoints_ = framePoints_ || (l->type != LightType::Directional && l->intensity > 0);
@@ -2314,7 +2316,6 @@ class GlRenderer final : public Renderer {
   // The frame being drawn, for the programs' frame uniforms.
   World* frameWorld_ = nullptr;
   const Camera* frameCamera_ = nullptr;
-  Mat4 frameViewProj_{1};
   bool frameShadows_ = false, frameSoft_ = false, framePoints_ = false, frameFog_ = false;
   bool frameSunShadows_ = false;  // the sun casts the shadows this frame
   Vec3 frameSunDir_{0, -1, 0};    // the direction the main light shines in
@@ -2391,8 +2392,6 @@ class GlRenderer final : public Renderer {
   uint64_t frame_ = 0;
   FrameRecord record_;  // what this frame sent and did, for the frame log
   Vec3 lastEye_{0};
-
- public:
   bool softwareRasteriser_ = false;  // Mesa's llvmpipe or softpipe: the picture is shaded by the processor
 };
 
@@ -2403,10 +2402,6 @@ std::unique_ptr<Renderer> MakeGlRenderer() {
   const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info("Renderer: OpenGL {} on {}", version ? version : "?", device ? device : "?");
   auto r = std::make_unique<GlRenderer>();
-  const std::string_view name = device ? device : "";
-  r->softwareRasteriser_ = name.find("llvmpipe") != std::string_view::npos ||
-                           name.find("softpipe") != std::string_view::npos ||
-                           name.find("swrast") != std::string_view::npos;
   if (!r->Init()) {
     Log::Error("Renderer: OpenGL set-up failed");
     return nullptr;

@@ -159,9 +159,8 @@ class SdlDisplay final : public Display {
   // frame's end to this one's, how that split (the game's step and events; working out what the frame draws;
   // the swap, which waits for the rasteriser's threads to finish the picture it shows (the one before without
   // vsync) and with vsync for the refresh; sending this frame's draw calls; the two halves' time in the
-  // drawing thread's own clock; the overlay), and what
-  // the renderer sent and did once in it. The lines wait in a buffer of a megabyte (some ten thousand
-  // frames), so the log costs the frames next to nothing.
+  // drawing thread's own clock; the overlay), and what the renderer sent and did once in it. The lines wait in
+  // a buffer of a megabyte (some ten thousand frames), so the log costs the frames next to nothing.
   void OpenFrameLog() {
     const char* path = std::getenv("SNEAK_FRAME_LOG");
     if (!path || !*path) return;
