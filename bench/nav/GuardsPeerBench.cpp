@@ -58,7 +58,7 @@ constexpr int kTargetLayer = 8;
 constexpr int kWallLayer = 9;
 constexpr int kWarmupFrames = 10;
 constexpr int kTimedFrames = 600;
-constexpr int kPeerRuns = 3;
+constexpr int kPeerRuns = 5;
 
 // The target circles the middle of the floor, moved once per frame as the peer moves it.
 class CirclingTarget : public Component {
@@ -118,54 +118,80 @@ SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool solid) {
 std::map<int64_t, double> g_ours;
 std::map<int64_t, double> g_oursTurning;
 
+// The workload's world, baked and warmed up, ready for the timed frames.
+struct GuardWorld {
+  World world{std::make_unique<ManualClock>(true)};
+
+  GuardWorld(int count, bool turning) {
+    auto& physics = world.GetSystem<PhysicsWorld>();
+    Box(world, {0, -0.1f, 0}, {100, 0.2f, 100}, false);  // the floor: walkable, not a collider (as the peer's)
+    for (int i = 0; i < 20; ++i) Box(world, {-45.0f + i * 5, 1.5f, (i % 3) * 10.0f - 10}, {0.4f, 3, 8}, true);
+    SceneObject& target = world.CreateObject("Target");
+    target.SetLayer(kTargetLayer);
+    auto& capsule = target.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    target.AddComponent<CirclingTarget>();
+    auto& nav = world.GetSystem<NavMeshSystem>();
+    nav.SetCacheDirectory({});
+    NavMeshBakeSettings settings;
+    settings.cellSize = 0.2f;  // a 100 m floor; the peer's navmesh is a single quad
+    nav.SetSettings(settings);
+    nav.Bake();
+    for (int i = 0; i < count; ++i) {
+      SceneObject& guard = world.CreateObject("Guard");
+      guard.transform().SetPosition({-45.0f + (i % 30) * 3.0f, 0, -45.0f + static_cast<float>((i / 30) * 3 % 90)});
+      auto& agent = guard.AddComponent<NavMeshAgent>();
+      agent.speed = 3.5f;
+      agent.acceleration = 1000;  // the peer's guards walk at full speed at once and stop dead
+      agent.autoBraking = false;
+      agent.updateRotation = turning;  // the peer's guards only move their translation
+      auto& g = guard.AddComponent<PeerGuard>();
+      g.agent = &agent;
+      g.target = &target.transform();
+      g.physics = &physics;
+      g.timer = static_cast<float>(i % 12) / 60.0f;
+    }
+    world.time().SetFixedDeltaTime(1.0f / 60);
+    for (int i = 0; i < kWarmupFrames; ++i) world.Step(1.0f / 60);
+  }
+
+  int Rays() {
+    int rays = 0;
+    for (PeerGuard* g : world.FindObjectsOfType<PeerGuard>()) rays += g->rays;
+    return rays;
+  }
+};
+
+void KeepBest(std::map<int64_t, double>& results, int64_t count, double perFrame) {
+  double& best = results[count];
+  best = best == 0 ? perFrame : std::min(best, perFrame);
+}
+
 void RunGuards(benchmark::State& state, bool turning, std::map<int64_t, double>& results) {
   const int count = static_cast<int>(state.range(0));
-  World world(std::make_unique<ManualClock>(true));
-  auto& physics = world.GetSystem<PhysicsWorld>();
-  Box(world, {0, -0.1f, 0}, {100, 0.2f, 100}, false);  // the floor: walkable, not a collider (as the peer's)
-  for (int i = 0; i < 20; ++i) Box(world, {-45.0f + i * 5, 1.5f, (i % 3) * 10.0f - 10}, {0.4f, 3, 8}, true);
-  SceneObject& target = world.CreateObject("Target");
-  target.SetLayer(kTargetLayer);
-  auto& capsule = target.AddComponent<CapsuleCollider>();
-  capsule.radius = 0.3f;
-  capsule.height = 1.8f;
-  target.AddComponent<CirclingTarget>();
-  auto& nav = world.GetSystem<NavMeshSystem>();
-  nav.SetCacheDirectory({});
-  NavMeshBakeSettings settings;
-  settings.cellSize = 0.2f;  // a 100 m floor; the peer's navmesh is a single quad
-  nav.SetSettings(settings);
-  nav.Bake();
-  for (int i = 0; i < count; ++i) {
-    SceneObject& guard = world.CreateObject("Guard");
-    guard.transform().SetPosition({-45.0f + (i % 30) * 3.0f, 0, -45.0f + static_cast<float>((i / 30) * 3 % 90)});
-    auto& agent = guard.AddComponent<NavMeshAgent>();
-    agent.speed = 3.5f;
-    agent.acceleration = 1000;  // the peer's guards walk at full speed at once and stop dead
-    agent.autoBraking = false;
-    agent.updateRotation = turning;  // the peer's guards only move their translation
-    auto& g = guard.AddComponent<PeerGuard>();
-    g.agent = &agent;
-    g.target = &target.transform();
-    g.physics = &physics;
-    g.timer = static_cast<float>(i % 12) / 60.0f;
-  }
-  world.time().SetFixedDeltaTime(1.0f / 60);
-  for (int i = 0; i < kWarmupFrames; ++i) world.Step(1.0f / 60);
+  GuardWorld guards(count, turning);
   const auto start = std::chrono::steady_clock::now();
   int64_t frames = 0;
   for (auto _ : state) {
-    world.Step(1.0f / 60);
+    guards.world.Step(1.0f / 60);
     ++frames;
   }
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double perFrame = us / static_cast<double>(frames);
-  double& best = results[count];
-  best = best == 0 ? perFrame : std::min(best, perFrame);
-  int rays = 0;
-  for (PeerGuard* g : world.FindObjectsOfType<PeerGuard>()) rays += g->rays;
+  KeepBest(results, count, perFrame);
   state.counters["us_per_frame"] = perFrame;
-  state.counters["rays"] = rays;
+  state.counters["rays"] = guards.Rays();
+}
+
+// One more run of this engine's guards as the peer's, outside the benchmark library: taken in turns with the peer's
+// runs, so that both engines are timed over the same minutes of a shared machine.
+double TimeGuards(int count) {
+  GuardWorld guards(count, false);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kTimedFrames; ++i) guards.world.Step(1.0f / 60);
+  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  return us / kTimedFrames;
 }
 void Guards(benchmark::State& state) { RunGuards(state, false, g_ours); }
 void GuardsTurning(benchmark::State& state) { RunGuards(state, true, g_oursTurning); }
@@ -232,20 +258,26 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d runs of each):\n",
-              kTimedFrames, kPeerRuns);
+  std::printf(
+      "\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d runs of the peer's and of %d of "
+      "ours, in turns):\n",
+      kTimedFrames, kPeerRuns, 2 * kPeerRuns);
   std::printf("%8s %12s %12s %14s %26s\n", "guards", "sneakout", "godot 3.2", "times cheaper",
               "sneakout, turning (cheaper)");
-  for (const auto& [guards, ours] : g_ours) {
-    // The best of a few runs of the peer, as ours is the best of its repetitions: on a shared machine the slower
-    // runs measure the neighbours.
+  std::vector<int64_t> sizes;
+  for (const auto& entry : g_ours) sizes.push_back(entry.first);
+  for (const int64_t guards : sizes) {
+    // The best of a few runs of each engine: on a shared machine the slower runs measure the neighbours. Each of
+    // the peer's runs is taken in turn with one of ours, so that a busy spell of the machine slows both.
     std::string why;
     std::optional<double> peer;
     for (int run = 0; run < kPeerRuns; ++run) {
       const std::optional<double> once = RunPeer(static_cast<int>(guards), why);
       if (!once) break;
       peer = peer ? std::min(*peer, *once) : *once;
+      KeepBest(g_ours, guards, TimeGuards(static_cast<int>(guards)));
     }
+    const double ours = g_ours[guards];
     // The guards that turn to face their way do more than the peer's, so they are shown beside the comparison.
     char turning[64] = "-";
     if (const auto t = g_oursTurning.find(guards); t != g_oursTurning.end()) {
