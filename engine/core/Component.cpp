@@ -21,7 +21,6 @@ Component::~Component() {
   if (classSlot_ >= 0) owner_->world().Delist(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 bool Component::IsDestroying() const { return destroying_; }
 

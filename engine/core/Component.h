@@ -77,7 +77,7 @@ class Component : public Object {
   virtual std::string_view TypeName() const = 0;
 
   SceneObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined with SceneObject
   World& world() const;
 
   bool enabled() const { return enabled_; }

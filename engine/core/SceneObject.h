@@ -138,6 +138,8 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
+inline Transform& Component::transform() const { return owner_->transform_; }
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

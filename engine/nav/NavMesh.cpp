@@ -683,7 +683,7 @@ float RoundingSlack(Vec3 point) { return 0.01f + 1e-5f * (std::abs(point.x) + st
 
 }  // namespace
 
-bool NavMesh::HeightOver(const Outline& outline, Vec3 point, float& height) const {
+bool NavMesh::HeightOverOutline(const Outline& outline, Vec3 point, float& height) const {
   if (!outline.ground) return false;
   const float dx = point.x - outline.anchorX, dz = point.z - outline.anchorZ;
   if (!(outline.safeRadius > 0 && dx * dx + dz * dz < outline.safeRadius * outline.safeRadius)) {

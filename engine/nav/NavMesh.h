@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,8 +95,17 @@ class NavMesh {
     mutable float safeRadius = -1;  // none yet
   };
   void GetOutline(uint64_t polygon, Outline& out) const;
-  // HeightOver for the polygon of `outline`.
-  bool HeightOver(const Outline& outline, Vec3 point, float& height) const;
+  // HeightOver for the polygon of `outline`. A step well inside a level polygon, an agent's usual step, is answered
+  // here without a call.
+  bool HeightOver(const Outline& outline, Vec3 point, float& height) const {
+    const float dx = point.x - outline.anchorX, dz = point.z - outline.anchorZ;
+    if (outline.ground && outline.safeRadius > 0 && dx * dx + dz * dz < outline.safeRadius * outline.safeRadius &&
+        !std::isnan(outline.levelHeight)) {
+      height = outline.levelHeight;
+      return true;
+    }
+    return HeightOverOutline(outline, point, height);
+  }
 
   // The polygon nearest to `point` within `extents` (half sizes) and the nearest point on it; 0 when there is
   // none. The last answers are remembered: guards chasing one target all ask about the same point in a frame.
@@ -154,6 +164,7 @@ class NavMesh {
     float mid[3];      // the middle of the first portal of the polygon to the same neighbour (where a search steps)
     uint32_t toIndex;  // the neighbour's index in the tile
   };
+  bool HeightOverOutline(const Outline& outline, Vec3 point, float& height) const;
   void BuildPortals();
   const Portal* FindPortal(uint32_t from, uint32_t to) const;
   bool ClosestOnBoundary(uint32_t ref, const float* pos, float* closest) const;
