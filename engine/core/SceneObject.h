@@ -131,11 +131,12 @@ class SceneObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  // What a move reads (the parent, the children it marks) lies beside the transform.
   Scene* scene_;
   SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
 inline Transform& Component::transform() const { return owner_->transform_; }

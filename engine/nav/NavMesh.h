@@ -87,12 +87,12 @@ class NavMesh {
     uint64_t polygon = 0;
     bool ground = false;  // a walkable ground polygon of this navmesh (else nothing lies over it)
     int count = 0;
-    float verts[6 * 3] = {};
     float levelHeight = 0;  // NaN unless the polygon and its detail are perfectly level
     // A point found inside, and how far from it every point is inside too: an agent walking within a polygon asks
     // about points near the last one, and the ones well inside are answered without the crossing test.
     mutable float anchorX = 0, anchorZ = 0;
     mutable float safeRadius = -1;  // none yet
+    float verts[6 * 3] = {};        // (after what a step well inside reads)
   };
   void GetOutline(uint64_t polygon, Outline& out) const;
   // HeightOver for the polygon of `outline`. A step well inside a level polygon, an agent's usual step, is answered

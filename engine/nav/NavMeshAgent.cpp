@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPathPolys = 512;
-constexpr int kMaxCorners = 32;
 constexpr float kPlaceExtents[3] = {2, 4, 2};
 constexpr Vec3 kTargetExtents{1, 2, 1};
 constexpr Vec3 kFarTargetExtents{8, 8, 8};
@@ -46,19 +45,18 @@ float Flat(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 struct NavMeshAgent::Detour {
   dtPathCorridor corridor;
-  NavMesh* mesh = nullptr;  // the navmesh the corridor's polygons belong to; null when not placed
-  // The agent has walked on within the corridor's first polygon since the corridor last heard where it is.
-  bool behind = false;
-  // The outline of the polygon the agent last stepped over (polygon 0 when none yet, which is nothing walkable).
-  NavMesh::Outline outline;
   Detour() { corridor.init(kMaxPathPolys); }
 };
 
 void NavMeshAgent::CatchUpCorridor() const {
-  if (!detour_->behind || !detour_->mesh) return;
-  detour_->behind = false;
-  NavMesh* mesh = detour_->mesh;
-  detour_->corridor.movePosition(&position_.x, mesh->query(), &mesh->filter());
+  if (!behind_ || !placedOn_) return;
+  behind_ = false;
+  detour_->corridor.movePosition(&position_.x, placedOn_->query(), &placedOn_->filter());
+  CorridorChanged();
+}
+
+void NavMeshAgent::CorridorChanged() const {
+  if (outline_.polygon != detour_->corridor.getFirstPoly()) outlineFresh_ = false;
 }
 
 NavMeshAgent::NavMeshAgent() : detour_(std::make_unique<Detour>()) {}
@@ -92,7 +90,7 @@ void NavMeshAgent::OnDisable() {
   velocity_ = Vec3(0);
   currentSpeed_ = 0;
   onNavMesh_ = false;
-  detour_->mesh = nullptr;
+  placedOn_ = nullptr;
 }
 
 void NavMeshAgent::OnNavMeshReplaced() {
@@ -100,8 +98,8 @@ void NavMeshAgent::OnNavMeshReplaced() {
   hasPath_ = false;
   corners_.clear();
   onNavMesh_ = false;
-  detour_->mesh = nullptr;
-  detour_->outline = {};
+  placedOn_ = nullptr;
+  outlineFresh_ = false;
 }
 
 bool NavMeshAgent::TryPlace(NavMesh* mesh, Vec3 surfacePoint) {
@@ -115,9 +113,9 @@ bool NavMeshAgent::TryPlace(NavMesh* mesh, Vec3 surfacePoint) {
     return false;
   }
   detour_->corridor.reset(ref, &nearest.x);
-  detour_->behind = false;
-  detour_->mesh = mesh;
-  detour_->outline = {};
+  behind_ = false;
+  placedOn_ = mesh;
+  outlineFresh_ = false;
   position_ = nearest;
   onNavMesh_ = true;
   warnedOffMesh_ = false;
@@ -128,7 +126,7 @@ bool NavMeshAgent::TryPlace(NavMesh* mesh, Vec3 surfacePoint) {
 }
 
 bool NavMeshAgent::EnsurePlaced(NavMesh* mesh) {
-  if (onNavMesh_ && detour_->mesh == mesh) return true;
+  if (onNavMesh_ && placedOn_ == mesh) return true;
   return TryPlace(mesh, PlacementPoint());
 }
 
@@ -177,6 +175,7 @@ bool NavMeshAgent::Plan(NavMesh* mesh, Vec3 target) {
   // Unreachable: walk to the reachable point nearest to the target.
   if (path[count - 1] != endRef) query->closestPointOnPoly(path[count - 1], &end.x, &end.x, nullptr);
   corridor.setCorridor(&end.x, path, count);
+  CorridorChanged();
   destination_ = end;
   hasPath_ = true;
   sinceFullPlan_ = 0;
@@ -188,8 +187,9 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   // The farther away the destination, the less a move of it changes the shape of the way there.
   if (Flat(target - from) > std::max(kFollowReach, kFollowShare * remaining_)) return false;
   dtPathCorridor& corridor = detour_->corridor;
-  NavMesh* mesh = detour_->mesh;
+  NavMesh* mesh = placedOn_;
   if (!mesh->MoveCorridorTarget(corridor, target)) return false;
+  CorridorChanged();
   Vec3 reached(corridor.getTarget()[0], corridor.getTarget()[1], corridor.getTarget()[2]);
   // The target slid along the surface; if a wall held it back, plan properly instead.
   if (Flat(reached - target) > 0.1f) return false;
@@ -200,6 +200,7 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
   if (mesh->HeightOver(corridor.getLastPoly(), reached, surface)) {
     reached.y = surface;
     mesh->PlaceCorridorTarget(corridor, reached);
+    CorridorChanged();
   }
   const float moved = math::Distance(reached, from);
   destination_ = reached;
@@ -222,7 +223,7 @@ bool NavMeshAgent::FollowMovingTarget(Vec3 from, Vec3 target) {
 }
 
 void NavMeshAgent::UpdateCorners() const {
-  NavMesh* mesh = detour_->mesh;
+  NavMesh* mesh = placedOn_;
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef polys[kMaxCorners];
@@ -230,7 +231,7 @@ void NavMeshAgent::UpdateCorners() const {
   // An agent behind its corridor stands over the corridor's first polygon, so catching the corridor up would only
   // copy the agent's position into it and leave the polygons as they are: the corners are worked out from the
   // agent's position, and the corridor hears of it when the agent next leaves the polygon.
-  const float* pos = detour_->behind ? &position_.x : corridor.getPos();
+  const float* pos = behind_ ? &position_.x : corridor.getPos();
   const float* target = corridor.getTarget();
   const int n = mesh->FindCorners({pos[0], pos[1], pos[2]}, {target[0], target[1], target[2]}, corridor.getPath(),
                                   corridor.getPathCount(), verts, flags, polys, kMaxCorners);
@@ -252,7 +253,7 @@ void NavMeshAgent::UpdateCorners() const {
 
 void NavMeshAgent::PassCorner() {
   if (corners_.size() > 1) beyondFirst_ = std::max(0.0f, beyondFirst_ - math::Distance(corners_[0], corners_[1]));
-  corners_.erase(corners_.begin());
+  corners_.pop_front();
   headingForEnd_ = corners_.size() == 1 && cornersReachEnd_;
 }
 
@@ -263,8 +264,11 @@ void NavMeshAgent::DropPath() {
   pending_ = false;
   remaining_ = 0;
   corners_.clear();
-  if (detour_->mesh) detour_->corridor.reset(detour_->corridor.getFirstPoly(), &position_.x);
-  detour_->behind = false;
+  if (placedOn_) {
+    detour_->corridor.reset(detour_->corridor.getFirstPoly(), &position_.x);
+    CorridorChanged();
+  }
+  behind_ = false;
 }
 
 void NavMeshAgent::Arrive() {
@@ -300,20 +304,24 @@ Vec3 NavMeshAgent::DesiredVelocity(Leg& leg) const {
 }
 
 bool NavMeshAgent::MoveOnSurface(Vec3 wanted) {
-  NavMesh* mesh = detour_->mesh;
-  dtPathCorridor& corridor = detour_->corridor;
+  NavMesh* mesh = placedOn_;
   // A step that stays over the polygon the agent stands on needs no search over the surface, and the corridor
   // is the same: it hears where the agent is when it next needs to know.
   float height = position_.y;
-  if (detour_->outline.polygon != corridor.getFirstPoly()) mesh->GetOutline(corridor.getFirstPoly(), detour_->outline);
-  if (mesh->HeightOver(detour_->outline, wanted, height)) {
+  if (!outlineFresh_) {
+    mesh->GetOutline(detour_->corridor.getFirstPoly(), outline_);
+    outlineFresh_ = true;
+  }
+  if (mesh->HeightOver(outline_, wanted, height)) {
     position_ = Vec3(wanted.x, height, wanted.z);
-    detour_->behind = true;
+    behind_ = true;
     return true;
   }
   CatchUpCorridor();
   // The corridor keeps the position on top of the surface as it moves it.
+  dtPathCorridor& corridor = detour_->corridor;
   corridor.movePosition(&wanted.x, mesh->query(), &mesh->filter());
+  CorridorChanged();
   position_ = Vec3(corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2]);
   return Flat(position_ - wanted) <= kOffCourse;
 }
@@ -400,7 +408,7 @@ void NavMeshAgent::WriteTransform() {
 
 void NavMeshAgent::Step(NavMesh* mesh, float dt) {
   if (!mesh) return;  // waiting for a bake
-  if (!onNavMesh_ || detour_->mesh != mesh) {
+  if (!onNavMesh_ || placedOn_ != mesh) {
     if (!TryPlace(mesh, PlacementPoint())) return;
   } else if (updatePosition && transform().changeCount() != ownChanges_ &&
              math::Distance(transform().position(), written_) > kHandMoveTolerance) {

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavMesh.h"
 
 namespace engine {
 
-class NavMesh;
 class NavMeshSystem;
 
 // Walks its object over the navmesh: it plans a path to its destination, steers along the path's corners
@@ -73,9 +74,9 @@ class NavMeshAgent : public Component {
     return corners_.empty() ? position_ : corners_.front();
   }
   // The corners still ahead, nearest first, ending at the destination (up to 32 of them).
-  const std::vector<Vec3>& corners() const {
+  std::span<const Vec3> corners() const {
     RefreshCorners();
-    return corners_;
+    return corners_.view();
   }
   // How many paths the agent has searched for from scratch since it was made. Between those searches it walks
   // its corridor: a destination nudged a little only moves the corridor's end.
@@ -118,38 +119,65 @@ class NavMeshAgent : public Component {
   bool MoveOnSurface(Vec3 wanted);
   // Tells the corridor where the agent is, after steps that did not need it.
   void CatchUpCorridor() const;
+  // After the corridor changed: the outline kept holds only while the corridor starts on the same polygon.
+  void CorridorChanged() const;
   void Turn(float dt);
   void WriteTransform();
   void Arrive();
   void DropPath();
   NavMesh* CurrentMesh();
 
-  std::unique_ptr<Detour> detour_;
-  NavMeshSystem* system_ = nullptr;
+  // What a step reads every frame comes first, together, then the corners it walks towards; what only planning
+  // reads comes after them.
   bool onNavMesh_ = false;
   bool pending_ = false;
   bool hasPath_ = false;
-  bool warnedOffMesh_ = false;
-  mutable float remaining_ = 0;
   mutable bool cornersDirty_ = false;
   mutable bool headingForEnd_ = false;    // the first corner is the destination itself
   mutable bool cornersReachEnd_ = false;  // the last corner is the destination (there were no more than fit)
-  mutable float beyondFirst_ = 0;         // the length of the path from the first corner on
-  // How far the destination has moved since the corners were worked out (a chase nudges only the last one).
-  mutable float targetDrift_ = 0;
-  float sinceFullPlan_ = 0;
-  uint64_t plans_ = 0;
-  float currentSpeed_ = 0;
-  Vec3 destination_{0};
-  Vec3 velocity_{0};
-  Vec3 position_{0};
-  Vec3 written_{0};          // where the agent last put its object, to notice moves by hand
+  // The agent has walked on within the corridor's first polygon since the corridor last heard where it is.
+  mutable bool behind_ = false;
+  // outline_ is the outline of the corridor's first polygon (whatever may change that polygon checks it again).
+  mutable bool outlineFresh_ = false;
   uint32_t ownChanges_ = 0;  // the transform's change count right after the agent last wrote it
+  float currentSpeed_ = 0;
+  float sinceFullPlan_ = 0;
+  mutable float remaining_ = 0;
+  mutable float beyondFirst_ = 0;  // the length of the path from the first corner on
+  Vec3 position_{0};
+  Vec3 velocity_{0};
+  Vec3 written_{0};              // where the agent last put its object, to notice moves by hand
+  NavMesh* placedOn_ = nullptr;  // the navmesh the corridor's polygons belong to; null when not placed
+  // The outline of the polygon the agent last stepped over (polygon 0 when none yet, which is nothing walkable).
+  NavMesh::Outline outline_;
+  // The corners still ahead, nearest first, kept in the agent itself (a step reads the first every frame).
+  static constexpr int kMaxCorners = 32;
+  struct Corners {
+    std::array<Vec3, kMaxCorners> points;
+    int first = 0, end = 0;  // the corners ahead are points[first, end)
+    bool empty() const { return first == end; }
+    size_t size() const { return static_cast<size_t>(end - first); }
+    Vec3& front() { return points[static_cast<size_t>(first)]; }
+    Vec3& back() { return points[static_cast<size_t>(end - 1)]; }
+    Vec3& operator[](size_t i) { return points[static_cast<size_t>(first) + i]; }
+    void clear() { first = end = 0; }
+    void push_back(Vec3 corner) { points[static_cast<size_t>(end++)] = corner; }  // up to kMaxCorners after clear
+    void pop_front() { ++first; }
+    std::span<const Vec3> view() const { return {points.data() + first, size()}; }
+  };
+  mutable Corners corners_;
+
+  std::unique_ptr<Detour> detour_;  // the path corridor
+  NavMeshSystem* system_ = nullptr;
+  bool warnedOffMesh_ = false;
   // The heading the object was last turned to, and whether it had got there: an agent walking straight on
   // does not work out its turn again.
-  Vec3 facing_{0};
   bool faced_ = false;
-  mutable std::vector<Vec3> corners_;
+  Vec3 facing_{0};
+  // How far the destination has moved since the corners were worked out (a chase nudges only the last one).
+  mutable float targetDrift_ = 0;
+  uint64_t plans_ = 0;
+  Vec3 destination_{0};
 };
 
 }  // namespace engine
