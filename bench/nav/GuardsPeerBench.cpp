@@ -58,7 +58,7 @@ constexpr int kTargetLayer = 8;
 constexpr int kWallLayer = 9;
 constexpr int kWarmupFrames = 10;
 constexpr int kTimedFrames = 600;
-constexpr int kPeerRuns = 5;
+constexpr int kRuns = 5;  // of each engine at each size
 
 // The target circles the middle of the floor, moved once per frame as the peer moves it.
 class CirclingTarget : public Component {
@@ -184,8 +184,7 @@ void RunGuards(benchmark::State& state, bool turning, std::map<int64_t, double>&
   state.counters["rays"] = guards.Rays();
 }
 
-// One more run of this engine's guards as the peer's, outside the benchmark library: taken in turns with the peer's
-// runs, so that both engines are timed over the same minutes of a shared machine.
+// One run of this engine's guards as the peer's, outside the benchmark library, for the side-by-side comparison.
 double TimeGuards(int count) {
   GuardWorld guards(count, false);
   const auto start = std::chrono::steady_clock::now();
@@ -195,12 +194,12 @@ double TimeGuards(int count) {
 }
 void Guards(benchmark::State& state) { RunGuards(state, false, g_ours); }
 void GuardsTurning(benchmark::State& state) { RunGuards(state, true, g_oursTurning); }
-BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kPeerRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(GuardsTurning)
     ->Arg(100)
     ->Arg(1000)
     ->Iterations(kTimedFrames)
-    ->Repetitions(kPeerRuns)
+    ->Repetitions(kRuns)
     ->Unit(benchmark::kMillisecond);
 
 std::string PeerDir() {
@@ -258,45 +257,53 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf(
-      "\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d runs of the peer's and of %d of "
-      "ours, in turns):\n",
-      kTimedFrames, kPeerRuns, 2 * kPeerRuns);
-  std::printf("%8s %12s %12s %14s %26s\n", "guards", "sneakout", "godot 3.2", "times cheaper",
-              "sneakout, turning (cheaper)");
+  // The comparison is taken in rounds, each timing this engine and the peer at every size in turn, so that all the
+  // figures are the best of the same minutes: on a shared machine the slower runs measure the neighbours, and a busy
+  // spell slows every figure instead of one.
   std::vector<int64_t> sizes;
   for (const auto& entry : g_ours) sizes.push_back(entry.first);
-  for (const int64_t guards : sizes) {
-    // The best of a few runs of each engine: on a shared machine the slower runs measure the neighbours. Each of
-    // the peer's runs is taken in turn with one of ours, so that a busy spell of the machine slows both.
-    std::string why;
-    std::optional<double> peer;
-    for (int run = 0; run < kPeerRuns; ++run) {
-      const std::optional<double> once = RunPeer(static_cast<int>(guards), why);
-      if (!once) break;
-      peer = peer ? std::min(*peer, *once) : *once;
-      KeepBest(g_ours, guards, TimeGuards(static_cast<int>(guards)));
+  std::map<int64_t, double> ours, peer;
+  std::map<int64_t, std::string> why;  // why the peer's figure is missing
+  for (int round = 0; round < kRuns; ++round) {
+    // This engine's sizes one right after the other (their ratio is a target), then the peer's.
+    for (const int64_t guards : sizes) KeepBest(ours, guards, TimeGuards(static_cast<int>(guards)));
+    for (const int64_t guards : sizes) {
+      if (why.count(guards)) continue;
+      std::string reason;
+      if (const std::optional<double> once = RunPeer(static_cast<int>(guards), reason)) {
+        KeepBest(peer, guards, *once);
+      } else {
+        why[guards] = reason;
+      }
     }
-    const double ours = g_ours[guards];
-    // The guards that turn to face their way do more than the peer's, so they are shown beside the comparison.
+  }
+  std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d rounds taking turns):\n",
+              kTimedFrames, kRuns);
+  std::printf("%8s %12s %12s %14s %26s\n", "guards", "sneakout", "godot 3.2", "times cheaper",
+              "sneakout, turning (cheaper)");
+  for (const int64_t guards : sizes) {
+    const double mine = ours[guards];
+    const auto theirs = peer.find(guards);
+    // The guards that turn to face their way do more than the peer's, so they are shown beside the comparison
+    // (from the benchmark's own repetitions above).
     char turning[64] = "-";
     if (const auto t = g_oursTurning.find(guards); t != g_oursTurning.end()) {
-      if (peer) {
-        std::snprintf(turning, sizeof turning, "%.1f (%.1f)", t->second, *peer / t->second);
+      if (theirs != peer.end()) {
+        std::snprintf(turning, sizeof turning, "%.1f (%.1f)", t->second, theirs->second / t->second);
       } else {
         std::snprintf(turning, sizeof turning, "%.1f", t->second);
       }
     }
-    if (peer) {
-      std::printf("%8lld %12.1f %12.1f %14.1f %26s  (target: at least 8)\n", static_cast<long long>(guards), ours,
-                  *peer, *peer / ours, turning);
+    if (theirs != peer.end()) {
+      std::printf("%8lld %12.1f %12.1f %14.1f %26s  (target: at least 8)\n", static_cast<long long>(guards), mine,
+                  theirs->second, theirs->second / mine, turning);
     } else {
-      std::printf("%8lld %12.1f %12s %14s %26s  peer skipped: %s\n", static_cast<long long>(guards), ours, "-", "-",
-                  turning, why.c_str());
+      std::printf("%8lld %12.1f %12s %14s %26s  peer skipped: %s\n", static_cast<long long>(guards), mine, "-", "-",
+                  turning, why[guards].c_str());
     }
   }
-  if (g_ours.count(100) && g_ours.count(1000)) {
-    std::printf("sneakout cost(1000) / cost(100) = %.2f (target: at most 11)\n", g_ours[1000] / g_ours[100]);
+  if (ours.count(100) && ours.count(1000)) {
+    std::printf("sneakout cost(1000) / cost(100) = %.2f (target: at most 11)\n", ours[1000] / ours[100]);
   }
   if (g_oursTurning.count(100) && g_oursTurning.count(1000)) {
     std::printf("sneakout, turning: cost(1000) / cost(100) = %.2f\n", g_oursTurning[1000] / g_oursTurning[100]);
