@@ -23,6 +23,10 @@
 // 175-190 us at 1,000. Next, measured again from 282M (2.82G): one sphere and query object kept for every
 // overlap instead of built at each, and the colliders brought up to date after a step only when the step moved a
 // body, 275M (2.79G). The guards walking without turning, as the peer's: 232M (2.32G).
+// Then, of the guards walking as the peer's: a component's transform read without a call, a step well inside a level
+// polygon answered in place and the agent's per-frame state kept beside it (its corners and outline in the agent,
+// the corridor read only when the agent leaves a polygon) 225M (2.26G), with 57% fewer data misses of a simulated
+// 1 MB cache at 1,000 guards (callgrind).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
