@@ -137,7 +137,7 @@ class NavMeshAgent : public Component {
   mutable bool cornersReachEnd_ = false;  // the last corner is the destination (there were no more than fit)
   // The agent has walked on within the corridor's first polygon since the corridor last heard where it is.
   mutable bool behind_ = false;
-  // outline_ is the outline of the corridor's first polygon (whatever may change that polygon checks it again).
+  // outline_ holds the corridor's first polygon (whatever may change that polygon checks it again).
   mutable bool outlineFresh_ = false;
   uint32_t ownChanges_ = 0;  // the transform's change count right after the agent last wrote it
   float currentSpeed_ = 0;
@@ -148,7 +148,7 @@ class NavMeshAgent : public Component {
   Vec3 velocity_{0};
   Vec3 written_{0};              // where the agent last put its object, to notice moves by hand
   NavMesh* placedOn_ = nullptr;  // the navmesh the corridor's polygons belong to; null when not placed
-  // The outline of the polygon the agent last stepped over (polygon 0 when none yet, which is nothing walkable).
+  // The outline of the polygon the agent stands on, for the steps that stay over it (while outlineFresh_).
   NavMesh::Outline outline_;
   // The corners still ahead, nearest first, kept in the agent itself (a step reads the first every frame).
   static constexpr int kMaxCorners = 32;

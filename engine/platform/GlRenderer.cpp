@@ -2392,7 +2392,7 @@ class GlRenderer final : public Renderer {
   uint64_t frame_ = 0;
   FrameRecord record_;  // what this frame sent and did, for the frame log
   Vec3 lastEye_{0};
-  bool softwareRasteriser_ = false;  // Mesa's llvmpipe or softpipe: the picture is shaded by the processor
+  bool softwareRasteriser_ = false;  // Mesa's llvmpipe, softpipe or swrast: the processor shades the picture
 };
 
 }  // namespace
