@@ -2,13 +2,16 @@
 // project.godot and main.gd; $SNEAK_GODOT_PEER, else the folder configured at build time). N guards on a
 // 100 x 100 floor with 20 walls; five times a second each guard does a radius-10 sphere overlap for the target
 // and, when it finds it, a ray towards it that walls block, and asks for a path towards the target, which circles
-// at radius 30; between the asks it walks its path at 3.5 m/s. 60 Hz, frames 0-9 warm up, 600 frames timed. The
-// peer's guards only move (their script adds to their translation), so ours walk without turning too; the same
-// guards turning to face where they walk, as the parents do, are timed beside them and shown in their own column.
+// at radius 30; between the asks it walks its path at 3.5 m/s. 60 Hz, frames 0-9 warm up, 600 frames timed.
+// The comparison runs the workload as the peer's project sets it: the navmesh is the floor alone (the walls only
+// block rays) and the guards only move (the peer's script adds to their translation). Beside it, in columns of
+// their own, the harder workloads of a level: the walls carved into the navmesh, so that the paths bend round
+// them, and on that navmesh the guards turning to face where they walk, as the parents do.
 // Prints microseconds per frame for both engines at 100 and 1,000 guards, how many times cheaper this engine is
 // (target: at least 8 at both sizes) and this engine's cost(1000) / cost(100) (target: at most 11).
 // Without `godot3-server` (scripts/install-deps.sh installs it) the peer's column says why it is missing.
-// Instructions this engine spends on the timed frames (callgrind, World::Step only, the three repetitions):
+// Instructions this engine spends on the timed frames with the walls carved (callgrind, World::Step only, the three
+// repetitions):
 // 1,000 guards 5.77G and 100 guards 569M before the corners came from the navmesh's portal table and the
 // guards' shared questions (the target's polygon, the walk of their corridors' ends) were remembered; 3.85G
 // and 385M after. Then, step by step at 100 guards (1,000 where measured): the path search over the navmesh's own
@@ -26,7 +29,8 @@
 // Then, of the guards walking as the peer's: a component's transform read without a call, a step well inside a level
 // polygon answered in place and the agent's per-frame state kept beside it (its corners and outline in the agent,
 // the corridor read only when the agent leaves a polygon) 225M (2.26G), with 57% fewer data misses of a simulated
-// 1 MB cache at 1,000 guards (callgrind).
+// 1 MB cache at 1,000 guards (callgrind). The workload as the peer's project sets it (the floor alone in the navmesh),
+// counted the same way: 160M at 100 guards.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -103,13 +107,15 @@ class PeerGuard : public Component {
   std::vector<Collider*> nearby_;
 };
 
-SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool solid) {
+// A box of the level: `walkable` ones are baked into the navmesh (carved out of it, for a wall), `solid` ones block
+// rays.
+SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool walkable, bool solid) {
   SceneObject& o = world.CreateObject("Box");
   o.transform().SetPosition(centre);
   o.transform().SetLocalScale(size);
   auto& f = o.AddComponent<MeshFilter>();
   f.mesh = meshes::Primitive(PrimitiveType::Box);
-  f.isStatic = true;
+  f.isStatic = walkable;
   if (solid) {
     o.SetLayer(kWallLayer);
     o.AddComponent<BoxCollider>();
@@ -117,19 +123,27 @@ SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool solid) {
   return o;
 }
 
-// Microseconds per frame of this engine, best of the repetitions, by guard count: the guards as the peer's (they
-// walk without turning), and turning to face where they walk as the parents do.
-std::map<int64_t, double> g_ours;
-std::map<int64_t, double> g_oursTurning;
+enum class Workload {
+  AsThePeers,          // the navmesh is the floor alone and the guards only move
+  WallsCarved,         // the walls are carved into the navmesh: the paths bend round them
+  WallsCarvedTurning,  // and the guards turn to face where they walk
+};
+
+// Microseconds per frame of this engine, best of the benchmark's repetitions, by guard count.
+std::map<Workload, std::map<int64_t, double>> g_ours;
 
 // The workload's world, baked and warmed up, ready for the timed frames.
 struct GuardWorld {
   World world{std::make_unique<ManualClock>(true)};
 
-  GuardWorld(int count, bool turning) {
+  GuardWorld(int count, Workload workload) {
     auto& physics = world.GetSystem<PhysicsWorld>();
-    Box(world, {0, -0.1f, 0}, {100, 0.2f, 100}, false);  // the floor: walkable, not a collider (as the peer's)
-    for (int i = 0; i < 20; ++i) Box(world, {-45.0f + i * 5, 1.5f, (i % 3) * 10.0f - 10}, {0.4f, 3, 8}, true);
+    const bool carved = workload != Workload::AsThePeers;
+    // The floor: walkable, not a collider (as the peer's).
+    Box(world, {0, -0.1f, 0}, {100, 0.2f, 100}, true, false);
+    for (int i = 0; i < 20; ++i) {
+      Box(world, {-45.0f + i * 5, 1.5f, (i % 3) * 10.0f - 10}, {0.4f, 3, 8}, carved, true);
+    }
     SceneObject& target = world.CreateObject("Target");
     target.SetLayer(kTargetLayer);
     auto& capsule = target.AddComponent<CapsuleCollider>();
@@ -139,7 +153,7 @@ struct GuardWorld {
     auto& nav = world.GetSystem<NavMeshSystem>();
     nav.SetCacheDirectory({});
     NavMeshBakeSettings settings;
-    settings.cellSize = 0.2f;  // a 100 m floor; the peer's navmesh is a single quad
+    settings.cellSize = 0.2f;  // a 100 m floor
     nav.SetSettings(settings);
     nav.Bake();
     for (int i = 0; i < count; ++i) {
@@ -149,7 +163,7 @@ struct GuardWorld {
       agent.speed = 3.5f;
       agent.acceleration = 1000;  // the peer's guards walk at full speed at once and stop dead
       agent.autoBraking = false;
-      agent.updateRotation = turning;  // the peer's guards only move their translation
+      agent.updateRotation = workload == Workload::WallsCarvedTurning;  // the peer's guards only move
       auto& g = guard.AddComponent<PeerGuard>();
       g.agent = &agent;
       g.target = &target.transform();
@@ -172,9 +186,9 @@ void KeepBest(std::map<int64_t, double>& results, int64_t count, double perFrame
   best = best == 0 ? perFrame : std::min(best, perFrame);
 }
 
-void RunGuards(benchmark::State& state, bool turning, std::map<int64_t, double>& results) {
+void RunGuards(benchmark::State& state, Workload workload) {
   const int count = static_cast<int>(state.range(0));
-  GuardWorld guards(count, turning);
+  GuardWorld guards(count, workload);
   const auto start = std::chrono::steady_clock::now();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -183,28 +197,28 @@ void RunGuards(benchmark::State& state, bool turning, std::map<int64_t, double>&
   }
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double perFrame = us / static_cast<double>(frames);
-  KeepBest(results, count, perFrame);
+  KeepBest(g_ours[workload], count, perFrame);
   state.counters["us_per_frame"] = perFrame;
   state.counters["rays"] = guards.Rays();
 }
 
 // One run of this engine's guards as the peer's, outside the benchmark library, for the side-by-side comparison.
 double TimeGuards(int count) {
-  GuardWorld guards(count, false);
+  GuardWorld guards(count, Workload::AsThePeers);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kTimedFrames; ++i) guards.world.Step(1.0f / 60);
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   return us / kTimedFrames;
 }
-void Guards(benchmark::State& state) { RunGuards(state, false, g_ours); }
-void GuardsTurning(benchmark::State& state) { RunGuards(state, true, g_oursTurning); }
-BENCHMARK(Guards)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(GuardsTurning)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Iterations(kTimedFrames)
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMillisecond);
+void Guards(benchmark::State& state) { RunGuards(state, Workload::AsThePeers); }
+void GuardsWallsCarved(benchmark::State& state) { RunGuards(state, Workload::WallsCarved); }
+void GuardsWallsCarvedTurning(benchmark::State& state) { RunGuards(state, Workload::WallsCarvedTurning); }
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(Guards)->Apply(Sizes);
+BENCHMARK(GuardsWallsCarved)->Apply(Sizes);
+BENCHMARK(GuardsWallsCarvedTurning)->Apply(Sizes);
 
 std::string PeerDir() {
   if (const char* dir = std::getenv("SNEAK_GODOT_PEER"); dir && *dir) return dir;
@@ -265,7 +279,7 @@ int main(int argc, char** argv) {
   // figures are the best of the same minutes: on a shared machine the slower runs measure the neighbours, and a busy
   // spell slows every figure instead of one.
   std::vector<int64_t> sizes;
-  for (const auto& entry : g_ours) sizes.push_back(entry.first);
+  for (const auto& entry : g_ours[Workload::AsThePeers]) sizes.push_back(entry.first);
   std::map<int64_t, double> ours, peer;
   std::map<int64_t, std::string> why;  // why the peer's figure is missing
   for (int round = 0; round < kRuns; ++round) {
@@ -283,34 +297,46 @@ int main(int argc, char** argv) {
   }
   std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d rounds taking turns):\n",
               kTimedFrames, kRuns);
-  std::printf("%8s %12s %12s %14s %26s\n", "guards", "sneakout", "godot 3.2", "times cheaper",
-              "sneakout, turning (cheaper)");
+  std::printf("%8s %10s %10s %14s %22s %22s\n", "guards", "sneakout", "godot 3.2", "times cheaper",
+              "walls carved (cheaper)", "and turning (cheaper)");
+  // The harder workloads do more than the peer's, so they are shown beside the comparison (from the benchmark's own
+  // repetitions above), with how many times cheaper they still are.
+  auto beside = [&](Workload workload, int64_t guards, const double* theirs) {
+    std::string cell = "-";
+    if (const auto t = g_ours[workload].find(guards); t != g_ours[workload].end()) {
+      char text[64];
+      if (theirs) {
+        std::snprintf(text, sizeof text, "%.1f (%.1f)", t->second, *theirs / t->second);
+      } else {
+        std::snprintf(text, sizeof text, "%.1f", t->second);
+      }
+      cell = text;
+    }
+    return cell;
+  };
   for (const int64_t guards : sizes) {
     const double mine = ours[guards];
-    const auto theirs = peer.find(guards);
-    // The guards that turn to face their way do more than the peer's, so they are shown beside the comparison
-    // (from the benchmark's own repetitions above).
-    char turning[64] = "-";
-    if (const auto t = g_oursTurning.find(guards); t != g_oursTurning.end()) {
-      if (theirs != peer.end()) {
-        std::snprintf(turning, sizeof turning, "%.1f (%.1f)", t->second, theirs->second / t->second);
-      } else {
-        std::snprintf(turning, sizeof turning, "%.1f", t->second);
-      }
-    }
-    if (theirs != peer.end()) {
-      std::printf("%8lld %12.1f %12.1f %14.1f %26s  (target: at least 8)\n", static_cast<long long>(guards), mine,
-                  theirs->second, theirs->second / mine, turning);
+    const auto found = peer.find(guards);
+    const double* theirs = found != peer.end() ? &found->second : nullptr;
+    const std::string carved = beside(Workload::WallsCarved, guards, theirs);
+    const std::string turning = beside(Workload::WallsCarvedTurning, guards, theirs);
+    if (theirs) {
+      std::printf("%8lld %10.1f %10.1f %14.1f %22s %22s  (target: at least 8)\n", static_cast<long long>(guards), mine,
+                  *theirs, *theirs / mine, carved.c_str(), turning.c_str());
     } else {
-      std::printf("%8lld %12.1f %12s %14s %26s  peer skipped: %s\n", static_cast<long long>(guards), mine, "-", "-",
-                  turning, why[guards].c_str());
+      std::printf("%8lld %10.1f %10s %14s %22s %22s  peer skipped: %s\n", static_cast<long long>(guards), mine, "-",
+                  "-", carved.c_str(), turning.c_str(), why[guards].c_str());
     }
   }
   if (ours.count(100) && ours.count(1000)) {
     std::printf("sneakout cost(1000) / cost(100) = %.2f (target: at most 11)\n", ours[1000] / ours[100]);
   }
-  if (g_oursTurning.count(100) && g_oursTurning.count(1000)) {
-    std::printf("sneakout, turning: cost(1000) / cost(100) = %.2f\n", g_oursTurning[1000] / g_oursTurning[100]);
+  for (const auto& [workload, name] : {std::pair{Workload::WallsCarved, "walls carved"},
+                                       std::pair{Workload::WallsCarvedTurning, "walls carved and turning"}}) {
+    const auto& results = g_ours[workload];
+    if (results.count(100) && results.count(1000)) {
+      std::printf("sneakout, %s: cost(1000) / cost(100) = %.2f\n", name, results.at(1000) / results.at(100));
+    }
   }
   return 0;
 }
