@@ -66,7 +66,11 @@ constexpr int kTargetLayer = 8;
 constexpr int kWallLayer = 9;
 constexpr int kWarmupFrames = 10;
 constexpr int kTimedFrames = 600;
-constexpr int kRuns = 5;  // of each engine at each size
+constexpr int kRepetitions = 5;  // of each of this engine's workloads in the benchmark library
+// Rounds of the side-by-side comparison. This machine's speed moves between states a half apart that last for
+// seconds: a run of 100 guards (a few milliseconds) falls wholly in one, so with five rounds all of them sometimes
+// fell in slow spells; nine make that rare. Both engines get the same rounds.
+constexpr int kRounds = 9;
 
 // The target circles the middle of the floor, moved once per frame as the peer moves it.
 class CirclingTarget : public Component {
@@ -214,7 +218,7 @@ void Guards(benchmark::State& state) { RunGuards(state, Workload::AsThePeers); }
 void GuardsWallsCarved(benchmark::State& state) { RunGuards(state, Workload::WallsCarved); }
 void GuardsWallsCarvedTurning(benchmark::State& state) { RunGuards(state, Workload::WallsCarvedTurning); }
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
+  b->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(Guards)->Apply(Sizes);
 BENCHMARK(GuardsWallsCarved)->Apply(Sizes);
@@ -282,7 +286,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : g_ours[Workload::AsThePeers]) sizes.push_back(entry.first);
   std::map<int64_t, double> ours, peer;
   std::map<int64_t, std::string> why;  // why the peer's figure is missing
-  for (int round = 0; round < kRuns; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     // This engine's sizes one right after the other (their ratio is a target), then the peer's.
     for (const int64_t guards : sizes) KeepBest(ours, guards, TimeGuards(static_cast<int>(guards)));
     for (const int64_t guards : sizes) {
@@ -296,7 +300,7 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("\nGuard workload, microseconds per 60 Hz frame (%d timed frames; best of %d rounds taking turns):\n",
-              kTimedFrames, kRuns);
+              kTimedFrames, kRounds);
   std::printf("%8s %10s %10s %14s %22s %22s\n", "guards", "sneakout", "godot 3.2", "times cheaper",
               "walls carved (cheaper)", "and turning (cheaper)");
   // The harder workloads do more than the peer's, so they are shown beside the comparison (from the benchmark's own
