@@ -111,15 +111,15 @@ class PeerGuard : public Component {
   std::vector<Collider*> nearby_;
 };
 
-// A box of the level: `walkable` ones are baked into the navmesh (carved out of it, for a wall), `solid` ones block
-// rays.
-SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool walkable, bool solid) {
+// A box of the level: `baked` ones are part of the navmesh's geometry (a floor to walk on, a wall carved out of it),
+// `solid` ones block rays.
+SceneObject& Box(World& world, Vec3 centre, Vec3 size, bool baked, bool solid) {
   SceneObject& o = world.CreateObject("Box");
   o.transform().SetPosition(centre);
   o.transform().SetLocalScale(size);
   auto& f = o.AddComponent<MeshFilter>();
   f.mesh = meshes::Primitive(PrimitiveType::Box);
-  f.isStatic = walkable;
+  f.isStatic = baked;
   if (solid) {
     o.SetLayer(kWallLayer);
     o.AddComponent<BoxCollider>();
@@ -143,7 +143,7 @@ struct GuardWorld {
   GuardWorld(int count, Workload workload) {
     auto& physics = world.GetSystem<PhysicsWorld>();
     const bool carved = workload != Workload::AsThePeers;
-    // The floor: walkable, not a collider (as the peer's).
+    // The floor: baked, not a collider (as the peer's).
     Box(world, {0, -0.1f, 0}, {100, 0.2f, 100}, true, false);
     for (int i = 0; i < 20; ++i) {
       Box(world, {-45.0f + i * 5, 1.5f, (i % 3) * 10.0f - 10}, {0.4f, 3, 8}, carved, true);
